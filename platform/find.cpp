@@ -1,0 +1,231 @@
+#include "platform/find.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/dir_stream.h"
+#include "platform/makepath.h"
+#include "platform/wildcard.h"
+
+namespace {
+
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+
+struct Enumeration {
+    std::string folder;   // the folder as the caller wrote it
+    std::string openPath; // the same folder as this system names it
+    std::string pattern;
+    bool matchAll = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    char lastName[NAME_MAX + 1] = {};
+    DirStream stream;
+
+    explicit Enumeration(UniqueFd fd) : stream(std::move(fd)) {}
+};
+
+// Every enumeration still open, oldest first. Walks nest, so the newest is the innermost.
+std::vector<std::unique_ptr<Enumeration>>& OpenEnumerations() {
+    static std::vector<std::unique_ptr<Enumeration>> open;
+    return open;
+}
+
+struct SearchParts {
+    std::string_view folder;
+    std::string_view pattern;
+    bool rooted = false; // the only separator is the first byte: the folder is the root
+};
+
+SearchParts SplitSearch(std::string_view search) {
+    std::size_t back = FindLastSingleByteChar(search, '\\');
+    std::size_t slash = FindLastSingleByteChar(search, '/');
+    std::size_t sep = back == std::string_view::npos ? slash
+                      : slash == std::string_view::npos ? back
+                                                        : std::max(back, slash);
+    if (sep == std::string_view::npos)
+        return {"", search, false};
+    return {search.substr(0, sep), search.substr(sep + 1), sep == 0};
+}
+
+// The folder with every '\' character read as '/'.
+std::string SystemPath(const SearchParts& parts) {
+    if (parts.rooted)
+        return "/";
+    if (parts.folder.empty())
+        return ".";
+    std::string path(parts.folder);
+    for (std::size_t i = 0; i < path.size();) {
+        std::size_t n = CharLength(std::string_view(path).substr(i));
+        if (n == 1 && path[i] == '\\')
+            path[i] = '/';
+        i += n;
+    }
+    return path;
+}
+
+// The innermost open enumeration when folder names the entry it returned last: that entry can
+// then be opened relative to its directory, without resolving the whole path again and
+// without following it should it have become a link.
+Enumeration* ParentOf(std::string_view folder) {
+    auto& open = OpenEnumerations();
+    if (open.empty())
+        return nullptr;
+    Enumeration& parent = *open.back();
+    std::string_view base = parent.folder;
+    if (folder.substr(0, base.size()) != base)
+        return nullptr;
+    std::string_view rest = folder.substr(base.size());
+    if (NeedsSeparator(base)) {
+        if (rest.empty() || (rest[0] != '\\' && rest[0] != '/'))
+            return nullptr;
+        rest.remove_prefix(1);
+    }
+    return rest == parent.lastName ? &parent : nullptr;
+}
+
+// Gives up the descriptor of the oldest enumeration that still holds one, other than keep.
+bool DetachOldest(const Enumeration* keep) {
+    for (auto& e : OpenEnumerations()) {
+        if (e.get() != keep && e->stream.attached()) {
+            e->stream.Detach();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Opens a directory, detaching older enumerations while descriptors run out.
+UniqueFd OpenDirectory(Enumeration* parent, const std::string& path, const char* leaf) {
+    for (;;) {
+        int fd = parent && parent->stream.attached()
+                     ? openat(parent->stream.fd(), leaf, kOpenFlags | O_NOFOLLOW)
+                     : openat(AT_FDCWD, path.c_str(), kOpenFlags | (parent ? O_NOFOLLOW : 0));
+        if (fd >= 0)
+            return UniqueFd(fd);
+        if ((errno != EMFILE && errno != ENFILE) || !DetachOldest(nullptr))
+            return UniqueFd();
+    }
+}
+
+bool IsOpenFolder(dev_t dev, ino_t ino) {
+    for (auto& e : OpenEnumerations()) {
+        if (e->dev == dev && e->ino == ino)
+            return true;
+    }
+    return false;
+}
+
+// Brings a detached enumeration back onto a descriptor of the same directory.
+bool EnsureAttached(Enumeration& e) {
+    if (e.stream.attached())
+        return true;
+    UniqueFd fd = OpenDirectory(nullptr, e.openPath, nullptr);
+    struct stat st {};
+    if (!fd || fstat(fd.get(), &st) != 0 || st.st_dev != e.dev || st.st_ino != e.ino)
+        return false;
+    return e.stream.Reattach(std::move(fd));
+}
+
+bool FillRecord(Enumeration& e, const DirEntry& entry, WIN32_FIND_DATAA* data) {
+    bool directory = entry.type == DT_DIR;
+    std::int64_t size = 0;
+    if (!directory) {
+        struct stat st {};
+        if (fstatat(e.stream.fd(), entry.name.data(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        directory = S_ISDIR(st.st_mode);
+        size = directory ? 0 : st.st_size;
+    }
+    data->dwFileAttributes = directory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    data->nFileSizeHigh = static_cast<DWORD>(static_cast<std::uint64_t>(size) >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(static_cast<std::uint64_t>(size));
+    std::memcpy(data->cFileName, entry.name.data(), entry.name.size());
+    data->cFileName[entry.name.size()] = '\0';
+    return true;
+}
+
+bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
+    if (!EnsureAttached(e))
+        return false;
+    DirEntry entry{};
+    while (e.stream.Next(entry)) {
+        if (entry.name.size() > NAME_MAX)
+            continue;
+        if (!e.matchAll && !MatchesPattern(e.pattern, entry.name))
+            continue;
+        if (!FillRecord(e, entry, data))
+            continue;
+        std::memcpy(e.lastName, entry.name.data(), entry.name.size());
+        e.lastName[entry.name.size()] = '\0';
+        return true;
+    }
+    return false;
+}
+
+Enumeration* Open(std::string_view search) {
+    SearchParts parts = SplitSearch(search);
+    if (parts.pattern.empty())
+        return nullptr;
+    std::string path = SystemPath(parts);
+    if (path.size() >= PATH_MAX)
+        return nullptr;
+    Enumeration* parent = ParentOf(parts.folder);
+    UniqueFd fd = OpenDirectory(parent, path, parent ? parent->lastName : nullptr);
+    struct stat st {};
+    if (!fd || fstat(fd.get(), &st) != 0 || IsOpenFolder(st.st_dev, st.st_ino))
+        return nullptr;
+    auto e = std::make_unique<Enumeration>(std::move(fd));
+    e->folder = std::string(parts.rooted ? search.substr(0, 1) : parts.folder);
+    e->openPath = std::move(path);
+    e->pattern = std::string(parts.pattern);
+    e->matchAll = MatchesEverything(parts.pattern);
+    e->dev = st.st_dev;
+    e->ino = st.st_ino;
+    auto& open = OpenEnumerations();
+    open.push_back(std::move(e));
+    return open.back().get();
+}
+
+} // namespace
+
+HANDLE FindFirstFileA(LPCSTR searchString, WIN32_FIND_DATAA* data) {
+    if (!searchString || !data)
+        return INVALID_HANDLE_VALUE;
+    Enumeration* e = Open(searchString);
+    if (!e)
+        return INVALID_HANDLE_VALUE;
+    if (!Advance(*e, data)) {
+        FindClose(e);
+        return INVALID_HANDLE_VALUE;
+    }
+    return e;
+}
+
+BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data) {
+    auto& open = OpenEnumerations();
+    auto it = std::find_if(open.rbegin(), open.rend(), [&](auto& e) { return e.get() == find; });
+    if (it == open.rend() || !data)
+        return FALSE;
+    return Advance(**it, data) ? TRUE : FALSE;
+}
+
+BOOL FindClose(HANDLE find) {
+    auto& open = OpenEnumerations();
+    auto it = std::find_if(open.rbegin(), open.rend(), [&](auto& e) { return e.get() == find; });
+    if (it == open.rend())
+        return FALSE;
+    open.erase(std::next(it).base());
+    return TRUE;
+}
+
+int OpenEnumerationCount() { return static_cast<int>(OpenEnumerations().size()); }

@@ -1,0 +1,31 @@
+#pragma once
+
+// The find service: enumerating the entries of one folder that match a name pattern.
+//
+// The search string is a folder and a pattern: the part after its last separator ('\' or '/',
+// found character-wise) is the pattern ('*' and '?' wildcards; "*.*" matches every name), the
+// rest the folder, in which every '\' stands for '/'. An empty folder is the current directory.
+//
+// Entries come in the directory's own order, "." and ".." included. A directory entry carries
+// FILE_ATTRIBUTE_DIRECTORY and size 0; everything else, symbolic links included (they are
+// never followed), carries its own 64-bit size. Entries are examined relative to the open
+// directory and never opened. An entry that cannot be examined (it vanished, or the folder may
+// be listed but not searched) is skipped.
+
+#include "platform/wintypes.h"
+
+// Opens an enumeration and fills data with its first matching entry. Returns
+// INVALID_HANDLE_VALUE, with data unspecified, when the folder is missing, is not a folder,
+// cannot be read, has no matching entry, or would close a cycle (it is a folder whose own
+// enumeration is still open). The handle must be given to FindClose.
+HANDLE FindFirstFileA(LPCSTR searchString, WIN32_FIND_DATAA* data);
+
+// Fills data with the next matching entry. Returns FALSE at the end and on any error; the two
+// are not told apart.
+BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);
+
+// Ends the enumeration and releases its descriptor. FALSE for a handle that is not open.
+BOOL FindClose(HANDLE find);
+
+// How many enumerations are open now; a finished walk leaves none.
+int OpenEnumerationCount();
