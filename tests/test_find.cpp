@@ -1,0 +1,211 @@
+// The find service on real folders.
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include "fixture.h"
+#include "platform/find.h"
+#include "platform/wildcard.h"
+
+namespace {
+
+struct Seen {
+    DWORD attributes;
+    std::int64_t size;
+};
+
+// Every entry the service yields for a search string, by name.
+std::map<std::string, Seen> List(const std::string& search) {
+    std::map<std::string, Seen> seen;
+    WIN32_FIND_DATAA data;
+    HANDLE h = FindFirstFileA(search.c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE)
+        return seen;
+    do {
+        std::int64_t size = (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        EXPECT_TRUE(seen.emplace(data.cFileName, Seen{data.dwFileAttributes, size}).second);
+    } while (FindNextFileA(h, &data));
+    EXPECT_TRUE(FindClose(h));
+    return seen;
+}
+
+bool IsDir(const Seen& s) { return (s.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+
+TEST(FindService, ReportsEveryKindOfEntryWithoutFollowingOrOpening) {
+    TempTree t;
+    t.File("plain", 1234);
+    t.File("big", 5LL << 30);
+    t.File(".hidden", 7);
+    t.Dir("sub");
+    t.Dir(".cache");
+    t.Link("sub", "to-sub");
+    t.Link("nowhere", "dangling");
+    t.Link("self", "self");
+    ASSERT_EQ(mkfifo((t / "fifo").c_str(), 0600), 0);
+
+    auto seen = List(t / "*.*");
+    ASSERT_EQ(seen.size(), 11u);
+    EXPECT_TRUE(IsDir(seen["."]));
+    EXPECT_TRUE(IsDir(seen[".."]));
+    EXPECT_TRUE(IsDir(seen["sub"]));
+    EXPECT_EQ(seen["sub"].size, 0);
+    EXPECT_TRUE(IsDir(seen[".cache"]));
+    EXPECT_EQ(seen["plain"].size, 1234);
+    EXPECT_EQ(seen["big"].size, 5LL << 30); // both halves of the size
+    EXPECT_EQ(seen[".hidden"].size, 7);
+    // Links are entries of their own, with the length of their target as size.
+    EXPECT_FALSE(IsDir(seen["to-sub"]));
+    EXPECT_EQ(seen["to-sub"].size, 3);
+    EXPECT_EQ(seen["dangling"].size, 7);
+    EXPECT_EQ(seen["self"].size, 4);
+    EXPECT_FALSE(IsDir(seen["fifo"])); // a FIFO is listed, never opened, so nothing blocks
+    EXPECT_EQ(seen["fifo"].size, 0);
+}
+
+TEST(FindService, ASocketIsAFileEntry) {
+    TempTree t;
+    int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string path = t / "sock";
+    ASSERT_LT(path.size(), sizeof addr.sun_path);
+    std::copy(path.begin(), path.end(), addr.sun_path);
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    auto seen = List(t / "*.*");
+    close(s);
+    ASSERT_EQ(seen.count("sock"), 1u);
+    EXPECT_FALSE(IsDir(seen["sock"]));
+}
+
+TEST(FindService, BackslashesSeparateFolders) {
+    TempTree t;
+    t.File("a/b/file", 10);
+    auto seen = List(t.str() + "\\a\\b\\*.*");
+    EXPECT_EQ(seen.count("file"), 1u);
+    auto mixed = List(t.str() + "/a\\b/*.*");
+    EXPECT_EQ(mixed.count("file"), 1u);
+}
+
+TEST(FindService, AnEmptyFolderIsTheCurrentDirectory) {
+    TempTree t;
+    t.File("here", 1);
+    char saved[4096];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(chdir(t.str().c_str()), 0);
+    auto seen = List("*.*");
+    ASSERT_EQ(chdir(saved), 0);
+    EXPECT_EQ(seen.count("here"), 1u);
+}
+
+TEST(FindService, MissingFoldersFilesAndEmptyPatternsFail) {
+    TempTree t;
+    t.File("file", 1);
+    WIN32_FIND_DATAA data;
+    for (std::string search : {t / "missing/*.*", t / "file/*.*", t.str() + "/", std::string()}) {
+        EXPECT_EQ(FindFirstFileA(search.c_str(), &data), INVALID_HANDLE_VALUE) << search;
+    }
+    EXPECT_EQ(FindFirstFileA(nullptr, &data), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(FindNextFileA(INVALID_HANDLE_VALUE, &data));
+    EXPECT_FALSE(FindClose(INVALID_HANDLE_VALUE));
+    EXPECT_EQ(OpenEnumerationCount(), 0);
+}
+
+TEST(FindService, ANamedFileIsFoundByItsName) {
+    TempTree t;
+    t.File("one.txt", 3);
+    t.File("two.txt", 4);
+    auto seen = List(t / "one.txt");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen["one.txt"].size, 3);
+    EXPECT_TRUE(List(t / "three.txt").empty());
+}
+
+TEST(FindService, AFolderWhoseEnumerationIsOpenIsRefused) {
+    TempTree t;
+    t.Dir("a");
+    WIN32_FIND_DATAA data;
+    HANDLE outer = FindFirstFileA((t / "*.*").c_str(), &data);
+    ASSERT_NE(outer, INVALID_HANDLE_VALUE);
+    // The same folder by another spelling, and through a link, closes a cycle.
+    t.Link(t.str(), "a/up");
+    EXPECT_EQ(FindFirstFileA((t / "a/../*.*").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFileA((t / "a/up/*.*").c_str(), &data), INVALID_HANDLE_VALUE);
+    HANDLE inner = FindFirstFileA((t / "a/*.*").c_str(), &data);
+    EXPECT_NE(inner, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(FindClose(inner));
+    EXPECT_TRUE(FindClose(outer));
+    EXPECT_FALSE(List(t / "a/../*.*").empty());
+}
+
+TEST(FindService, OpenAndCloseLeaveTheDescriptorsAsTheyWere) {
+    TempTree t;
+    t.File("a/b", 1);
+    int before = OpenDescriptorCount();
+    for (int i = 0; i < 100; ++i)
+        List(t / "*.*");
+    EXPECT_EQ(OpenDescriptorCount(), before);
+}
+
+// With almost no descriptor to spare, older enumerations give theirs up and take them back,
+// and no entry is lost or repeated.
+TEST(FindService, NestedEnumerationsSurviveATightDescriptorLimit) {
+    TempTree t;
+    for (int i = 0; i < 40; ++i)
+        t.File(std::string("f").append(std::to_string(i)), i);
+    t.Dir("d0/d1/d2/d3/d4/d5");
+    std::vector<std::string> folders = {t.str()};
+    for (int i = 0; i < 6; ++i)
+        folders.push_back(folders.back() + std::string("/d").append(std::to_string(i)));
+
+    SoftDescriptorLimit limit(static_cast<rlim_t>(OpenDescriptorCount() + 2));
+    std::vector<HANDLE> open;
+    std::vector<std::map<std::string, int>> names(folders.size());
+    WIN32_FIND_DATAA data;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        HANDLE h = FindFirstFileA((folders[i] + "/*.*").c_str(), &data);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << folders[i];
+        ++names[i][data.cFileName];
+        open.push_back(h);
+    }
+    for (std::size_t i = folders.size(); i-- > 0;) {
+        while (FindNextFileA(open[i], &data))
+            ++names[i][data.cFileName];
+        FindClose(open[i]);
+    }
+    EXPECT_EQ(names[0].size(), 43u); // 40 files, d0, . and ..
+    for (auto& [name, count] : names[0])
+        EXPECT_EQ(count, 1) << name;
+    for (std::size_t i = 1; i + 1 < folders.size(); ++i)
+        EXPECT_EQ(names[i].size(), 3u);
+}
+
+struct PatternCase {
+    const char* pattern;
+    const char* name;
+    bool matches;
+};
+
+class PatternTest : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(PatternTest, Matches) {
+    EXPECT_EQ(MatchesPattern(GetParam().pattern, GetParam().name), GetParam().matches)
+        << GetParam().pattern << " " << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PatternTest,
+    ::testing::Values(PatternCase{"*.*", "noext", true}, PatternCase{"*.*", ".", true},
+                      PatternCase{"*", "a.b", true}, PatternCase{"*.txt", "a.txt", true},
+                      PatternCase{"*.txt", "a.txt.gz", false}, PatternCase{"a?c", "abc", true},
+                      PatternCase{"a?c", "ac", false}, PatternCase{"a*b*c", "aXbYbZc", true},
+                      PatternCase{"a*b*c", "aXbYbZ", false}, PatternCase{"read.*", "read", true},
+                      PatternCase{"*a", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", false},
+                      PatternCase{"ABC", "abc", false}, PatternCase{"", "", true}));
+
+} // namespace

@@ -1,0 +1,108 @@
+// The scan tallies and their visitors.
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <limits>
+
+#include "fixture.h"
+#include "scan/tallies.h"
+#include "scan/walker.h"
+
+namespace {
+
+WIN32_FIND_DATAA Record(const char* name, std::int64_t size) {
+    WIN32_FIND_DATAA d{};
+    std::strcpy(d.cFileName, name);
+    d.nFileSizeHigh = static_cast<DWORD>(static_cast<std::uint64_t>(size) >> 32);
+    d.nFileSizeLow = static_cast<DWORD>(size);
+    return d;
+}
+
+class TalliesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_nFiles = g_nBytes = g_nSubfolders = g_nTotalFiles = g_nTotalK = 0;
+        g_subfolderList.RemoveAll();
+    }
+    void TearDown() override { g_subfolderList.RemoveAll(); }
+};
+
+TEST_F(TalliesTest, CountFileSkipsDotNamesAndAddsWholeSizes) {
+    struct {
+        const char* name;
+        std::int64_t size;
+    } entries[] = {{".", 0}, {"..", 0}, {".profile", 999}, {"zero", 0}, {"a", 1000},
+                   {"huge", 5LL << 30}, {"hidden.sys", 24}};
+    for (auto& e : entries) {
+        WIN32_FIND_DATAA d = Record(e.name, e.size);
+        CountFile(&d, "ignored");
+    }
+    EXPECT_EQ(g_nFiles, 4);
+    EXPECT_EQ(g_nBytes, 1024 + (5LL << 30));
+}
+
+TEST_F(TalliesTest, ByteSumsStopAtTheLargestValueInsteadOfWrapping) {
+    WIN32_FIND_DATAA d = Record("sparse", std::numeric_limits<std::int64_t>::max() - 10);
+    CountFile(&d, "");
+    CountFile(&d, "");
+    EXPECT_EQ(g_nBytes, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(g_nFiles, 2);
+    EXPECT_EQ(AddSaturated(-5, 3), -2);
+}
+
+struct KCase {
+    long long bytes;
+    long long k;
+};
+
+class KRuleTest : public ::testing::TestWithParam<KCase> {};
+
+TEST_P(KRuleTest, TruncatesTowardZero) { EXPECT_EQ(BytesToK(GetParam().bytes), GetParam().k); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, KRuleTest,
+                         ::testing::Values(KCase{0, 0}, KCase{1023, 0}, KCase{1024, 1},
+                                           KCase{2047, 1}, KCase{4000, 3}, KCase{7048, 6},
+                                           KCase{3LL << 30, 3LL << 20}, KCase{-1023, 0},
+                                           KCase{-1025, -1}));
+
+TEST_F(TalliesTest, QueuedSubfoldersStandInReverseOrderInBlocksOfTen) {
+    WIN32_FIND_DATAA d = Record("x", 0);
+    for (const char* p : {"A", "B", "C"})
+        QueueSubfolder(&d, p, 0);
+    EXPECT_EQ(g_nSubfolders, 3);
+    POSITION pos = g_subfolderList.GetHeadPosition();
+    EXPECT_EQ(g_subfolderList.GetNext(pos), "C");
+    EXPECT_EQ(g_subfolderList.GetNext(pos), "B");
+    EXPECT_EQ(g_subfolderList.GetNext(pos), "A");
+    EXPECT_EQ(pos, nullptr);
+    for (int i = 0; i < 8; ++i)
+        QueueSubfolder(&d, "more", 0);
+    EXPECT_EQ(g_subfolderList.GetBlockCount(), 2);
+}
+
+TEST_F(TalliesTest, AWalkOfARealTreeCountsAndQueues) {
+    TempTree t;
+    t.File("one", 1000);
+    t.File("three", 3000);
+    t.File(".profile", 50);
+    t.File("A/a1", 2000);
+    t.File("A/a2", 3000);
+    t.File("B/b", 2048);
+    t.File("sparse", 5LL << 30);
+    WalkFolder(t.str().c_str(), "*.*", CountFile, QueueSubfolder, WALK_SUBFOLDERS);
+    EXPECT_EQ(g_nFiles, 3);
+    EXPECT_EQ(g_nBytes, 4000 + (5LL << 30));
+    EXPECT_EQ(g_nSubfolders, 2);
+    EXPECT_EQ(g_subfolderList.GetCount(), 2);
+    POSITION pos = g_subfolderList.GetHeadPosition();
+    g_nFiles = g_nBytes = 0;
+    while (pos) {
+        CString path = g_subfolderList.GetNext(pos);
+        EXPECT_EQ(path.Left(t.str().size() + 1), (t.str() + "\\").c_str());
+        WalkFolder(path, "*.*", CountFile, nullptr, WALK_RECURSIVE);
+    }
+    EXPECT_EQ(g_nFiles, 3);
+    EXPECT_EQ(BytesToK(g_nBytes), 6);
+}
+
+} // namespace
