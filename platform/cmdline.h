@@ -1,0 +1,20 @@
+#pragma once
+
+// The command line as the program receives it: one raw line, of which everything after the
+// program name is the folder path, taken byte for byte.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+// The tail of a raw command line. A program name in double quotes runs to the next double
+// quote (characters stepped over as the selected code page defines them; with no closing
+// quote the tail is empty); otherwise it runs up to the first byte at or below 0x20, and a
+// line that begins with such a byte has no program name. Then every byte from 0x01 to 0x20 is
+// skipped. The rest is returned exactly: not unquoted, not trimmed, not split.
+std::string_view CommandLineTail(std::string_view raw);
+
+// The raw line for a program started with argv: the program name in double quotes, then the
+// arguments, each after one blank, as the shell left them. A double quote inside the program
+// name is dropped, since the name only has to be skipped.
+std::string RebuildCommandLine(std::string_view program, std::span<const char* const> args);

@@ -1,0 +1,66 @@
+// Taking the folder path from the command line.
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "platform/cmdline.h"
+
+namespace {
+
+struct TailCase {
+    UINT codePage;
+    std::string raw;
+    std::string tail;
+};
+
+class TailTest : public ::testing::TestWithParam<TailCase> {};
+
+TEST_P(TailTest, TakesEverythingAfterTheProgramName) {
+    CodePageScope cp(GetParam().codePage);
+    EXPECT_EQ(CommandLineTail(GetParam().raw), GetParam().tail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TailTest,
+    ::testing::Values(
+        TailCase{CP_UTF8, "cobbleby C:\\My Documents", "C:\\My Documents"},
+        TailCase{CP_UTF8, "\"C:\\Program Files\\cobbleby.exe\" C:\\WORK", "C:\\WORK"},
+        TailCase{CP_UTF8, "cobbleby \"C:\\My Documents\"", "\"C:\\My Documents\""},
+        TailCase{CP_UTF8, "cobbleby", ""}, TailCase{CP_UTF8, "", ""},
+        TailCase{CP_UTF8, "\"no closing quote C:\\WORK", ""},
+        TailCase{CP_UTF8, "\"\" C:\\WORK", "C:\\WORK"},       // an empty quoted name
+        TailCase{CP_UTF8, "\"prog\"C:\\WORK", "C:\\WORK"},    // no blank after the quote
+        TailCase{CP_UTF8, " C:\\WORK", "C:\\WORK"},           // no program name at all
+        TailCase{CP_UTF8, "\tC:\\WORK", "C:\\WORK"},
+        TailCase{CP_UTF8, std::string("prog\x01\x02\x1F \x20X", 10), "X"},
+        TailCase{CP_UTF8, "prog\nX", "X"},
+        TailCase{CP_UTF8, "prog C:\\WORK  ", "C:\\WORK  "},   // trailing blanks stay
+        TailCase{CP_UTF8, "prog a  b", "a  b"},               // inner blanks stay
+        TailCase{CP_UTF8, "\xC3\xA9prog x", "x"},             // a name byte above 0x7F
+        TailCase{CP_SINGLE_BYTE, "\"\x95\x5C\" x", "x"},
+        // Double-byte characters inside the quotes are stepped over whole.
+        TailCase{932, "\"\x95\x5C\x81\x40\" x", "x"},
+        // A lead byte takes the quote after it as its second byte: the name never closes.
+        TailCase{932, "\"\x95\" x", ""}));
+
+TEST(CommandLine, RebuiltLinesGiveTheArgumentsJoinedByOneBlank) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string tail;
+    } cases[] = {
+        {{}, ""},
+        {{"/home/me/My", "Documents"}, "/home/me/My Documents"},
+        {{"-platform", "x"}, "-platform x"},
+        {{"/tmp/x  "}, "/tmp/x  "},
+        {{"\"quoted\""}, "\"quoted\""},
+        {{"\xff\xfe"}, "\xff\xfe"},
+    };
+    for (auto& c : cases) {
+        std::string raw = RebuildCommandLine("/usr/bin/cob\"bleby", c.args);
+        EXPECT_EQ(CommandLineTail(raw), c.tail) << raw;
+    }
+}
+
+} // namespace
