@@ -8,39 +8,79 @@ const unsigned int kPalette[16] = {
     0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF,
 };
 
+// The art is kept one row per line so that it can be read and edited as a picture.
+// clang-format off
+
+// A yellow disc in a black outline, a red slice from twelve to one o'clock and a white rim
+// at its lower right, like a pie chart.
 const char* const kLarge[32] = {
-    "                                ", "                                ",
-    "                                ", "                                ",
-    "                                ", "                                ",
-    "                                ", "                                ",
-    "                                ", "                                ",
-    "                                ", "                                ",
-    "                                ", "                                ",
-    "                                ", "                                ",
-    "                                ", "                                ",
-    "                                ", "                                ",
-    "                                ", "                                ",
-    "                                ", "                                ",
-    "                                ", "                                ",
-    "                                ", "                                ",
-    "                                ", "                                ",
-    "                                ", "                                ",
+    "                                ",
+    "           0000000000           ",
+    "         00bbbb09999900         ",
+    "       00bbbbbb0999999900       ",
+    "      0bbbbbbbb09999990bb0      ",
+    "     0bbbbbbbbb09999990bbb0     ",
+    "    0bbbbbbbbbb0999990bbbbb0    ",
+    "   0bbbbbbbbbbb099990bbbbbbb0   ",
+    "   0bbbbbbbbbbb099990bbbbbbb0   ",
+    "  0bbbbbbbbbbbb09990bbbbbbbbb0  ",
+    "  0bbbbbbbbbbbb0990bbbbbbbbbb0  ",
+    " 0bbbbbbbbbbbbb0990bbbbbbbbbbb0 ",
+    " 0bbbbbbbbbbbbb090bbbbbbbbbbbf0 ",
+    " 0bbbbbbbbbbbbb00bbbbbbbbbbbbf0 ",
+    " 0bbbbbbbbbbbbb00bbbbbbbbbbbbf0 ",
+    " 0bbbbbbbbbbbbb0bbbbbbbbbbbbbf0 ",
+    " 0bbbbbbbbbbbbbbbbbbbbbbbbbbbf0 ",
+    " 0bbbbbbbbbbbbbbbbbbbbbbbbbbff0 ",
+    " 0bbbbbbbbbbbbbbbbbbbbbbbbbbff0 ",
+    " 0bbbbbbbbbbbbbbbbbbbbbbbbbbff0 ",
+    " 0bbbbbbbbbbbbbbbbbbbbbbbbbfff0 ",
+    "  0bbbbbbbbbbbbbbbbbbbbbbbfff0  ",
+    "  0bbbbbbbbbbbbbbbbbbbbbbbfff0  ",
+    "   0bbbbbbbbbbbbbbbbbbbbbfff0   ",
+    "   0bbbbbbbbbbbbbbbbbbbbffff0   ",
+    "    0bbbbbbbbbbbbbbbbbbffff0    ",
+    "     0bbbbbbbbbbbbbbbfffff0     ",
+    "      0bbbbbbbbbbbbbfffff0      ",
+    "       00bbbbbbbbffffff00       ",
+    "         00bfffffffff00         ",
+    "           0000000000           ",
+    "                                ",
 };
 
+// The same disc without the slice, for the caption and the task bar.
 const char* const kSmall[16] = {
-    "                ", "                ", "                ", "                ",
-    "                ", "                ", "                ", "                ",
-    "                ", "                ", "                ", "                ",
-    "                ", "                ", "                ", "                ",
+    "                ",
+    "     000000     ",
+    "   00bbbbbb00   ",
+    "  0bbbbbbbbbb0  ",
+    "  0bbbbbbbbbb0  ",
+    " 0bbbbbbbbbbbb0 ",
+    " 0bbbbbbbbbbbb0 ",
+    " 0bbbbbbbbbbbb0 ",
+    " 0bbbbbbbbbbbf0 ",
+    " 0bbbbbbbbbbbf0 ",
+    " 0bbbbbbbbbbff0 ",
+    "  0bbbbbbbbff0  ",
+    "  0bbbbbbbfff0  ",
+    "   00bbbfff00   ",
+    "     000000     ",
+    "                ",
 };
+
+// clang-format on
 
 const IconImage kLargeImage = {32, 32, kLarge};
 const IconImage kSmallImage = {16, 16, kSmall};
 
 } // namespace
 
-const IconImage& IconImageLarge() { return kLargeImage; }
-const IconImage& IconImageSmall() { return kSmallImage; }
+const IconImage& IconImageLarge() {
+    return kLargeImage;
+}
+const IconImage& IconImageSmall() {
+    return kSmallImage;
+}
 
 unsigned int IconPixelArgb(char pixel) {
     if (pixel >= '0' && pixel <= '9')
