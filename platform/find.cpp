@@ -14,7 +14,7 @@
 
 #include "platform/codepage.h"
 #include "platform/dir_stream.h"
-#include "platform/makepath.h"
+#include "platform/path_resolve.h"
 #include "platform/wildcard.h"
 
 namespace {
@@ -22,12 +22,15 @@ namespace {
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 
 struct Enumeration {
-    std::string folder;   // the folder as the caller wrote it
-    std::string openPath; // the same folder as this system names it
+    std::string folder; // the folder as the caller wrote it
     std::string pattern;
     bool matchAll = false;
     dev_t dev = 0;
     ino_t ino = 0;
+    // The enumeration this folder was found in, and its name there, while that one is open:
+    // the folder is then reopened relative to it, never through its path again.
+    Enumeration* parent = nullptr;
+    std::string nameInParent;
     char lastName[NAME_MAX + 1] = {};
     DirStream stream;
 
@@ -43,7 +46,6 @@ std::vector<std::unique_ptr<Enumeration>>& OpenEnumerations() {
 struct SearchParts {
     std::string_view folder;
     std::string_view pattern;
-    bool rooted = false; // the only separator is the first byte: the folder is the root
 };
 
 SearchParts SplitSearch(std::string_view search) {
@@ -53,29 +55,12 @@ SearchParts SplitSearch(std::string_view search) {
                       : slash == std::string_view::npos ? back
                                                         : std::max(back, slash);
     if (sep == std::string_view::npos)
-        return {"", search, false};
-    return {search.substr(0, sep), search.substr(sep + 1), sep == 0};
+        return {"", search};
+    // A separator in front of the pattern alone names the root.
+    return {search.substr(0, sep == 0 ? 1 : sep), search.substr(sep + 1)};
 }
 
-// The folder with every '\' character read as '/'.
-std::string SystemPath(const SearchParts& parts) {
-    if (parts.rooted)
-        return "/";
-    if (parts.folder.empty())
-        return ".";
-    std::string path(parts.folder);
-    for (std::size_t i = 0; i < path.size();) {
-        std::size_t n = CharLength(std::string_view(path).substr(i));
-        if (n == 1 && path[i] == '\\')
-            path[i] = '/';
-        i += n;
-    }
-    return path;
-}
-
-// The innermost open enumeration when folder names the entry it returned last: that entry can
-// then be opened relative to its directory, without resolving the whole path again and
-// without following it should it have become a link.
+// The innermost open enumeration when folder names the entry it returned last.
 Enumeration* ParentOf(std::string_view folder) {
     auto& open = OpenEnumerations();
     if (open.empty())
@@ -85,7 +70,11 @@ Enumeration* ParentOf(std::string_view folder) {
     if (folder.substr(0, base.size()) != base)
         return nullptr;
     std::string_view rest = folder.substr(base.size());
-    if (NeedsSeparator(base)) {
+    std::size_t last = LastCharOffset(base);
+    bool baseEndsWithSeparator =
+        last != std::string_view::npos && base.size() - last == 1 &&
+        (base[last] == '\\' || base[last] == '/');
+    if (!baseEndsWithSeparator) {
         if (rest.empty() || (rest[0] != '\\' && rest[0] != '/'))
             return nullptr;
         rest.remove_prefix(1);
@@ -93,7 +82,7 @@ Enumeration* ParentOf(std::string_view folder) {
     return rest == parent.lastName ? &parent : nullptr;
 }
 
-// Gives up the descriptor of the oldest enumeration that still holds one, other than keep.
+// Gives up the descriptor of the oldest enumeration that holds one, other than keep.
 bool DetachOldest(const Enumeration* keep) {
     for (auto& e : OpenEnumerations()) {
         if (e.get() != keep && e->stream.attached()) {
@@ -104,17 +93,40 @@ bool DetachOldest(const Enumeration* keep) {
     return false;
 }
 
-// Opens a directory, detaching older enumerations while descriptors run out.
-UniqueFd OpenDirectory(Enumeration* parent, const std::string& path, const char* leaf) {
+// openat, detaching older enumerations while descriptors run out. keep owns dirfd, if any.
+int OpenAtFreeing(int dirfd, const char* name, int flags, const Enumeration* keep) {
     for (;;) {
-        int fd = parent && parent->stream.attached()
-                     ? openat(parent->stream.fd(), leaf, kOpenFlags | O_NOFOLLOW)
-                     : openat(AT_FDCWD, path.c_str(), kOpenFlags | (parent ? O_NOFOLLOW : 0));
-        if (fd >= 0)
-            return UniqueFd(fd);
-        if ((errno != EMFILE && errno != ENFILE) || !DetachOldest(nullptr))
-            return UniqueFd();
+        int fd = openat(dirfd, name, flags);
+        if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || !DetachOldest(keep))
+            return fd;
     }
+}
+
+UniqueFd OpenPath(std::string_view folder) {
+    return OpenFolderPath(folder, [](int dirfd, const char* name, int flags) {
+        return OpenAtFreeing(dirfd, name, flags, nullptr);
+    });
+}
+
+bool EnsureAttached(Enumeration& e);
+
+// Opens a folder found in parent, by its name there and without following it.
+UniqueFd OpenInParent(Enumeration& parent, const char* name) {
+    if (!EnsureAttached(parent))
+        return UniqueFd();
+    return UniqueFd(OpenAtFreeing(parent.stream.fd(), name, kOpenFlags | O_NOFOLLOW, &parent));
+}
+
+// Brings a detached enumeration back onto a descriptor of the same directory, continuing
+// where it stood.
+bool EnsureAttached(Enumeration& e) {
+    if (e.stream.attached())
+        return true;
+    UniqueFd fd = e.parent ? OpenInParent(*e.parent, e.nameInParent.c_str()) : OpenPath(e.folder);
+    struct stat st {};
+    if (!fd || fstat(fd.get(), &st) != 0 || st.st_dev != e.dev || st.st_ino != e.ino)
+        return false;
+    return e.stream.Reattach(std::move(fd));
 }
 
 bool IsOpenFolder(dev_t dev, ino_t ino) {
@@ -123,17 +135,6 @@ bool IsOpenFolder(dev_t dev, ino_t ino) {
             return true;
     }
     return false;
-}
-
-// Brings a detached enumeration back onto a descriptor of the same directory.
-bool EnsureAttached(Enumeration& e) {
-    if (e.stream.attached())
-        return true;
-    UniqueFd fd = OpenDirectory(nullptr, e.openPath, nullptr);
-    struct stat st {};
-    if (!fd || fstat(fd.get(), &st) != 0 || st.st_dev != e.dev || st.st_ino != e.ino)
-        return false;
-    return e.stream.Reattach(std::move(fd));
 }
 
 bool FillRecord(Enumeration& e, const DirEntry& entry, WIN32_FIND_DATAA* data) {
@@ -174,26 +175,31 @@ bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
 
 Enumeration* Open(std::string_view search) {
     SearchParts parts = SplitSearch(search);
-    if (parts.pattern.empty())
-        return nullptr;
-    std::string path = SystemPath(parts);
-    if (path.size() >= PATH_MAX)
+    if (parts.pattern.empty() || parts.folder.size() >= PATH_MAX)
         return nullptr;
     Enumeration* parent = ParentOf(parts.folder);
-    UniqueFd fd = OpenDirectory(parent, path, parent ? parent->lastName : nullptr);
+    UniqueFd fd = parent ? OpenInParent(*parent, parent->lastName) : OpenPath(parts.folder);
     struct stat st {};
     if (!fd || fstat(fd.get(), &st) != 0 || IsOpenFolder(st.st_dev, st.st_ino))
         return nullptr;
     auto e = std::make_unique<Enumeration>(std::move(fd));
-    e->folder = std::string(parts.rooted ? search.substr(0, 1) : parts.folder);
-    e->openPath = std::move(path);
+    e->folder = std::string(parts.folder);
     e->pattern = std::string(parts.pattern);
     e->matchAll = MatchesEverything(parts.pattern);
     e->dev = st.st_dev;
     e->ino = st.st_ino;
+    if (parent) {
+        e->parent = parent;
+        e->nameInParent = parent->lastName;
+    }
     auto& open = OpenEnumerations();
     open.push_back(std::move(e));
     return open.back().get();
+}
+
+auto FindOpen(HANDLE find) {
+    auto& open = OpenEnumerations();
+    return std::find_if(open.rbegin(), open.rend(), [&](auto& e) { return e.get() == find; });
 }
 
 } // namespace
@@ -212,18 +218,22 @@ HANDLE FindFirstFileA(LPCSTR searchString, WIN32_FIND_DATAA* data) {
 }
 
 BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data) {
-    auto& open = OpenEnumerations();
-    auto it = std::find_if(open.rbegin(), open.rend(), [&](auto& e) { return e.get() == find; });
-    if (it == open.rend() || !data)
+    auto it = FindOpen(find);
+    if (it == OpenEnumerations().rend() || !data)
         return FALSE;
     return Advance(**it, data) ? TRUE : FALSE;
 }
 
 BOOL FindClose(HANDLE find) {
     auto& open = OpenEnumerations();
-    auto it = std::find_if(open.rbegin(), open.rend(), [&](auto& e) { return e.get() == find; });
+    auto it = FindOpen(find);
     if (it == open.rend())
         return FALSE;
+    // Enumerations found inside this one fall back on their paths.
+    for (auto& e : open) {
+        if (e->parent == find)
+            e->parent = nullptr;
+    }
     open.erase(std::next(it).base());
     return TRUE;
 }

@@ -105,4 +105,19 @@ TEST_F(TalliesTest, AWalkOfARealTreeCountsAndQueues) {
     EXPECT_EQ(BytesToK(g_nBytes), 6);
 }
 
+// A folder whose name holds a backslash is walked as itself, even where the same bytes read
+// as a path name another folder.
+TEST_F(TalliesTest, NamesWithBackslashesAreNotReadAsPaths) {
+    TempTree t;
+    t.File("a\\b/literal", 10);
+    t.File("a/b/nested", 20);
+    WalkFolder(t.str().c_str(), "*.*", CountFile, QueueSubfolder, WALK_SUBFOLDERS);
+    EXPECT_EQ(g_nSubfolders, 2);
+    g_nFiles = g_nBytes = 0;
+    for (POSITION pos = g_subfolderList.GetHeadPosition(); pos;)
+        WalkFolder(g_subfolderList.GetNext(pos), "*.*", CountFile, nullptr, WALK_RECURSIVE);
+    EXPECT_EQ(g_nFiles, 2);
+    EXPECT_EQ(g_nBytes, 30);
+}
+
 } // namespace
