@@ -1,0 +1,121 @@
+// The committed desktop icons, read back by Qt's own image and XML readers: what a desktop
+// would see, independent of the writer in packaging/make-icons.cpp.
+
+#include "res/icon.h"
+
+#include <QFile>
+#include <QImage>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+QString IconPath(const char* relative) {
+    return QString::fromUtf8(COBBLEBY_ICON_DIR) + "/" + QString::fromUtf8(relative);
+}
+
+QImage Load(const char* relative) {
+    QImage image(IconPath(relative));
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The theme's 16 and 32 pixel icons are the program's art, pixel for pixel.
+TEST(PixelArtIcons, AreTheProgramIconPixelForPixel) {
+    struct Case {
+        const char* file;
+        const IconImage& art;
+    };
+    const Case cases[] = {
+        {"16x16/apps/cobbleby.png", IconImageSmall()},
+        {"32x32/apps/cobbleby.png", IconImageLarge()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QImage image = Load(c.file);
+        ASSERT_FALSE(image.isNull()) << "does not decode";
+        ASSERT_EQ(image.width(), c.art.cx);
+        ASSERT_EQ(image.height(), c.art.cy);
+        int differing = 0;
+        for (int y = 0; y < c.art.cy; ++y) {
+            for (int x = 0; x < c.art.cx; ++x) {
+                unsigned int expected = IconPixelArgb(c.art.rows[y][x]);
+                unsigned int actual = image.pixel(x, y);
+                if (qAlpha(actual) == 0 && expected == 0)
+                    continue;
+                if (actual != expected && differing++ < 5)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << actual
+                                  << ", the art has " << expected;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// The 48 pixel icon is drawn from shapes, not scaled from the art, so it cannot match pixel
+// for pixel; but wherever it shows a plain palette colour, the 32 pixel art at the same spot
+// should mostly show that colour too. A slice at the wrong angle, a rim on the wrong side or a
+// mirrored drawing drops this far below the threshold.
+TEST(LargeIcon, ShowsThePictureOfTheProgramIcon) {
+    const IconImage& art = IconImageLarge();
+    QImage image = Load("48x48/apps/cobbleby.png");
+    ASSERT_FALSE(image.isNull());
+    ASSERT_EQ(image.width(), 48);
+    ASSERT_EQ(image.height(), 48);
+
+    int compared = 0, agreeing = 0, transparentCorners = 0;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            unsigned int actual = image.pixel(x, y);
+            char pixel = art.rows[y * 2 / 3][x * 2 / 3];
+            bool corner = (x < 4 || x >= 44) && (y < 4 || y >= 44);
+            if (corner && qAlpha(actual) == 0)
+                ++transparentCorners;
+            if (qAlpha(actual) != 255)
+                continue;
+            bool plain = false;
+            for (char c : std::string("0b9f"))
+                plain = plain || actual == IconPixelArgb(c);
+            if (!plain)
+                continue;
+            ++compared;
+            if (actual == IconPixelArgb(pixel))
+                ++agreeing;
+        }
+    }
+    EXPECT_EQ(transparentCorners, 4 * 16);
+    ASSERT_GT(compared, 48 * 48 / 2);
+    EXPECT_GT(agreeing * 100 / compared, 90) << agreeing << " of " << compared << " agree";
+}
+
+// The scalable icon is well-formed SVG on the art's 32-unit grid, drawing with the art's
+// palette colours.
+TEST(ScalableIcon, IsWellFormedSvgOnTheArtsGrid) {
+    QFile file(IconPath("scalable/apps/cobbleby.svg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int shapes = 0;
+    QString viewBox;
+    QStringList fills;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"svg") {
+            EXPECT_EQ(xml.namespaceUri(), u"http://www.w3.org/2000/svg");
+            viewBox = xml.attributes().value("viewBox").toString();
+        } else {
+            ++shapes;
+            fills << xml.attributes().value("fill").toString();
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(viewBox, "0 0 32 32");
+    EXPECT_GE(shapes, 4);
+    for (char c : std::string("0b9f")) {
+        QString colour = QString::asprintf("#%06x", IconPixelArgb(c) & 0xFFFFFFu);
+        EXPECT_TRUE(fills.contains(colour)) << "no shape is filled with " << colour.toStdString();
+    }
+}
+
+} // namespace
