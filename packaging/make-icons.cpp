@@ -51,8 +51,10 @@ Image FromPixelArt(const IconImage& art) {
     Image image{art.cx, art.cy, {}};
     image.pixels.reserve(static_cast<std::size_t>(art.cx) * static_cast<std::size_t>(art.cy));
     for (int y = 0; y < art.cy; ++y) {
-        for (int x = 0; x < art.cx; ++x)
-            image.pixels.push_back(FromArgb(IconPixelArgb(art.rows[y][x])));
+        // A row shorter than the image reads as transparent past its end, never beyond it.
+        std::string_view row = art.rows[y];
+        for (std::size_t x = 0; x < static_cast<std::size_t>(art.cx); ++x)
+            image.pixels.push_back(FromArgb(IconPixelArgb(x < row.size() ? row[x] : ' ')));
     }
     return image;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -19,6 +20,20 @@ QString IconPath(const char* relative) {
 QImage Load(const char* relative) {
     QImage image(IconPath(relative));
     return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The art keeps the header's promise: rows of exactly the image's width, of palette characters
+// and blanks only. A short row would be read past its end by everything that draws the icon.
+TEST(ProgramIconArt, RowsAreExactlyAsWideAsTheImageAndUseThePalette) {
+    for (const IconImage* art : {&IconImageSmall(), &IconImageLarge()}) {
+        SCOPED_TRACE(art->cx);
+        for (int y = 0; y < art->cy; ++y) {
+            std::string_view row = art->rows[y];
+            EXPECT_EQ(row.size(), static_cast<std::size_t>(art->cx)) << "row " << y;
+            EXPECT_EQ(row.find_first_not_of(" 0123456789abcdef"), std::string_view::npos)
+                << "row " << y;
+        }
+    }
 }
 
 // The theme's 16 and 32 pixel icons are the program's art, pixel for pixel.
@@ -39,6 +54,7 @@ TEST(PixelArtIcons, AreTheProgramIconPixelForPixel) {
         ASSERT_EQ(image.height(), c.art.cy);
         int differing = 0;
         for (int y = 0; y < c.art.cy; ++y) {
+            ASSERT_EQ(std::string_view(c.art.rows[y]).size(), static_cast<std::size_t>(c.art.cx));
             for (int x = 0; x < c.art.cx; ++x) {
                 unsigned int expected = IconPixelArgb(c.art.rows[y][x]);
                 unsigned int actual = image.pixel(x, y);
@@ -68,7 +84,8 @@ TEST(LargeIcon, ShowsThePictureOfTheProgramIcon) {
     for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < 48; ++x) {
             unsigned int actual = image.pixel(x, y);
-            char pixel = art.rows[y * 2 / 3][x * 2 / 3];
+            std::string_view row = art.rows[y * 2 / 3];
+            char pixel = static_cast<std::size_t>(x * 2 / 3) < row.size() ? row[x * 2 / 3] : ' ';
             bool corner = (x < 4 || x >= 44) && (y < 4 || y >= 44);
             if (corner && qAlpha(actual) == 0)
                 ++transparentCorners;
