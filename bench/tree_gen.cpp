@@ -1,0 +1,251 @@
+#include "bench/tree_gen.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/unique_fd.h"
+
+namespace {
+
+// Bumped whenever the tree's shape changes, so that an old tree is not measured as a new one.
+constexpr std::string_view kMarkerName = ".cobbleby-bench-tree";
+constexpr std::string_view kMarkerHeader = "cobbleby bench tree 1";
+
+constexpr int kFolders = 4000;
+constexpr int kTopFolders = 24;
+constexpr int kMaxDepth = 7;
+constexpr int kFiles = 100000;
+constexpr int kHiddenFolders = 24;
+constexpr int kFilesPerHiddenFolder = 12;
+constexpr int kLinks = 240;
+
+// splitmix64: the same sequence on every machine and standard library, which the standard
+// distributions do not promise.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // A number in [0, n).
+    std::uint64_t Below(std::uint64_t n) { return Next() % n; }
+
+private:
+    std::uint64_t m_state;
+};
+
+std::string Base36(std::uint64_t n) {
+    std::string s;
+    do {
+        s.insert(s.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]);
+        n /= 36;
+    } while (n);
+    return s;
+}
+
+// A name of mixed length, mostly short, made unique by the serial number it ends with.
+std::string MakeName(Random& rng, std::uint64_t serial, bool withExtension) {
+    static constexpr std::string_view kChars =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+        "0123456789_- ";
+    static constexpr std::string_view kExtensions[] = {".txt", ".c",    ".h",      ".png",
+                                                       ".so",  ".json", ".tar.gz", ".md"};
+    std::uint64_t roll = rng.Below(100);
+    std::size_t length = roll < 50   ? rng.Below(8)
+                         : roll < 90 ? 8 + rng.Below(16)
+                                     : 24 + rng.Below(40);
+    std::string name;
+    for (std::size_t i = 0; i < length; ++i)
+        name += kChars[rng.Below(kChars.size())];
+    // A name never begins with '.' by accident, nor with a space.
+    name.insert(0, 1, 'a' + static_cast<char>(rng.Below(26)));
+    name += '~';
+    name += Base36(serial);
+    if (withExtension && rng.Below(4) != 0)
+        name += kExtensions[rng.Below(std::size(kExtensions))];
+    return name;
+}
+
+// Mostly small apparent sizes, with a few of some megabytes.
+std::int64_t MakeSize(Random& rng) {
+    std::uint64_t roll = rng.Below(100);
+    if (roll < 8)
+        return 0;
+    if (roll < 55)
+        return static_cast<std::int64_t>(1 + rng.Below(1024));
+    if (roll < 88)
+        return static_cast<std::int64_t>(1024 + rng.Below(15 * 1024));
+    if (roll < 99)
+        return static_cast<std::int64_t>(16 * 1024 + rng.Below(240 * 1024));
+    return static_cast<std::int64_t>(256 * 1024 + rng.Below(4 * 1024 * 1024));
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path) {
+    throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
+}
+
+void MakeFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0755) != 0)
+        Fail("cannot make folder", path);
+}
+
+void MakeFile(const std::string& path, std::int64_t size) {
+    UniqueFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!fd || ftruncate(fd.get(), size) != 0)
+        Fail("cannot make file", path);
+}
+
+void MakeLink(const std::string& target, const std::string& path) {
+    if (symlink(target.c_str(), path.c_str()) != 0)
+        Fail("cannot make link", path);
+}
+
+struct Folder {
+    std::string path;
+    int depth;
+    bool hidden; // it, or a folder above it, begins with '.'
+};
+
+TreeTotals Generate(const std::string& root) {
+    Random rng(0xC0BB1EB7);
+    TreeTotals totals;
+    std::vector<Folder> folders{{root, 0, false}};
+
+    // Visible folders: a first layer under the root, then each under a random earlier folder
+    // that is not yet at the deepest level.
+    for (int i = 1; i <= kFolders; ++i) {
+        std::size_t parent = 0;
+        if (i > kTopFolders) {
+            do
+                parent = 1 + rng.Below(folders.size() - 1);
+            while (folders[parent].depth >= kMaxDepth);
+        }
+        Folder f{folders[parent].path + "/" + MakeName(rng, i, false), folders[parent].depth + 1,
+                 false};
+        MakeFolder(f.path);
+        folders.push_back(std::move(f));
+        ++totals.folders;
+        ++totals.entries;
+    }
+    std::size_t visibleFolders = folders.size();
+
+    // Hidden folders, each with files and a subfolder of its own, none of which count.
+    for (int i = 0; i < kHiddenFolders; ++i) {
+        const Folder& parent = folders[rng.Below(visibleFolders)];
+        std::string path = parent.path + "/." + MakeName(rng, i, false);
+        MakeFolder(path);
+        MakeFolder(path + "/inner");
+        totals.entries += 2;
+        for (int j = 0; j < kFilesPerHiddenFolder; ++j) {
+            MakeFile(path + (j % 2 ? "/inner/" : "/") + MakeName(rng, j, true), MakeSize(rng));
+            ++totals.entries;
+        }
+    }
+
+    // Files: most spread evenly, a quarter crowded into one folder in fifty, so that folder
+    // sizes range from empty to several hundred entries. One in a hundred names is hidden.
+    for (int i = 0; i < kFiles; ++i) {
+        std::size_t where =
+            rng.Below(4) == 0 ? 50 * rng.Below(visibleFolders / 50) : rng.Below(visibleFolders);
+        bool hidden = rng.Below(100) == 0;
+        std::string name(hidden ? 1 : 0, '.');
+        name += MakeName(rng, i, true);
+        std::int64_t size = MakeSize(rng);
+        MakeFile(folders[where].path + "/" + name, size);
+        ++totals.entries;
+        if (!hidden) {
+            ++totals.files;
+            totals.bytes += size;
+        }
+    }
+
+    // Links, counted as files of their own size (the length of their target): to a file that
+    // may or may not be there, to the folder above (a loop if it were followed), and dangling.
+    for (int i = 0; i < kLinks; ++i) {
+        const Folder& at = folders[1 + rng.Below(visibleFolders - 1)];
+        std::string target;
+        switch (i % 3) {
+        case 0:
+            target = "../" + MakeName(rng, i, true);
+            break;
+        case 1:
+            target = "..";
+            break;
+        default:
+            target = "/nonexistent/" + MakeName(rng, i, false);
+            break;
+        }
+        MakeLink(target, at.path + "/link-" + MakeName(rng, i, false));
+        ++totals.entries;
+        ++totals.files;
+        totals.bytes += static_cast<std::int64_t>(target.size());
+    }
+    return totals;
+}
+
+std::string MarkerPath(const std::string& root) {
+    return root + "/" + std::string(kMarkerName);
+}
+
+void WriteMarker(const std::string& root, const TreeTotals& t) {
+    std::string tmp = MarkerPath(root) + ".tmp";
+    {
+        std::ofstream out(tmp);
+        out << kMarkerHeader << "\nfiles " << t.files << "\nbytes " << t.bytes << "\nfolders "
+            << t.folders << "\nentries " << t.entries << "\n";
+        if (!out.flush())
+            Fail("cannot write", tmp);
+    }
+    if (rename(tmp.c_str(), MarkerPath(root).c_str()) != 0)
+        Fail("cannot write", MarkerPath(root));
+}
+
+bool ReadMarker(const std::string& root, TreeTotals& t) {
+    std::ifstream in(MarkerPath(root));
+    std::string header;
+    if (!std::getline(in, header))
+        return false;
+    if (header != kMarkerHeader)
+        throw std::runtime_error("the tree at " + root + " was made by another version of the " +
+                                 "benchmark; remove it to have it made again");
+    std::string key;
+    in >> key >> t.files >> key >> t.bytes >> key >> t.folders >> key >> t.entries;
+    if (!in)
+        throw std::runtime_error("the marker of the tree at " + root + " is damaged");
+    return true;
+}
+
+bool IsEmptyFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_empty(path, error) && !error;
+}
+
+} // namespace
+
+TreeTotals EnsureTree(const std::string& root) {
+    TreeTotals totals;
+    struct stat st {};
+    if (stat(root.c_str(), &st) == 0) {
+        if (ReadMarker(root, totals))
+            return totals;
+        if (!S_ISDIR(st.st_mode) || !IsEmptyFolder(root))
+            throw std::runtime_error(root + " exists but holds no finished benchmark tree; " +
+                                     "remove it or give another folder");
+    } else {
+        MakeFolder(root);
+    }
+    totals = Generate(root);
+    WriteMarker(root, totals);
+    return totals;
+}
