@@ -1,0 +1,41 @@
+#pragma once
+
+// The controls a dialog template can hold, as window objects over Qt widgets: static text
+// (a plain-text QLabel that never wraps and is cut off at its edges), a static icon, a push
+// button, and a group box. The progress bar is in progress_control.h. Each widget is created
+// as a child of the dialog's widget, which owns it.
+
+#include "platform/window_object.h"
+
+struct DialogItemTemplate;
+
+class StaticControl : public WindowObject {
+public:
+    StaticControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent);
+
+private:
+    void ApplyText() override;
+};
+
+class IconControl : public WindowObject {
+public:
+    IconControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent);
+};
+
+class ButtonControl : public WindowObject {
+public:
+    ButtonControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent);
+    bool IsDefault() const;
+
+private:
+    void ApplyText() override;
+};
+
+class GroupBoxControl : public WindowObject {
+public:
+    GroupBoxControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent);
+};
+
+// The control for one template item, or nullptr for a class the layer does not know.
+std::unique_ptr<WindowObject> CreateControl(const DialogItemTemplate& item, WindowObject* pDialog,
+                                            QWidget* pParent);

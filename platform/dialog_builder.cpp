@@ -1,0 +1,102 @@
+#include "platform/dialog_builder.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/controls.h"
+#include "platform/dialog_window.h"
+#include "platform/dispatch.h"
+#include "platform/dlgunits.h"
+#include "platform/resource_data.h"
+#include "platform/window_api.h"
+#include "platform/winmsg.h"
+#include "platform/winstyle.h"
+#include "platform/wnd.h"
+
+namespace {
+
+void BuildControls(DialogWindow& window, const DialogTemplate& dlgTemplate,
+                   const DialogBaseUnits& units) {
+    QWidget* pPrevious = nullptr;
+    for (const DialogItemTemplate& item : dlgTemplate.items) {
+        std::unique_ptr<WindowObject> pControl = CreateControl(item, &window, window.Widget());
+        if (!pControl)
+            continue;
+        QWidget* pWidget = pControl->Widget();
+        QRect area = MapDialogRect(units, item.x, item.y, item.cx, item.cy);
+        if ((item.dwStyle & SS_TYPEMASK) == SS_ICON && pControl->GetKind() ==
+                                                            WindowObject::Kind::Icon)
+            area.setSize(QSize(32, 32));
+        pWidget->setGeometry(area);
+        pWidget->setEnabled(!(item.dwStyle & WS_DISABLED));
+        pWidget->setVisible((item.dwStyle & WS_VISIBLE) != 0);
+        if (pWidget->focusPolicy() != Qt::NoFocus) {
+            if (pPrevious)
+                QWidget::setTabOrder(pPrevious, pWidget);
+            pPrevious = pWidget;
+        }
+        window.AddChild(std::move(pControl));
+    }
+}
+
+void FocusFirstTabStop(DialogWindow& window) {
+    for (const auto& pChild : window.Children()) {
+        QWidget* pWidget = pChild->Widget();
+        if ((pChild->Style() & WS_TABSTOP) && pWidget && !pWidget->isHidden() &&
+            pWidget->isEnabled()) {
+            pWidget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void CentreDialog(HWND hDialog) {
+    if (!WindowObject::IsLive(hDialog) || hDialog->GetKind() != WindowObject::Kind::Dialog)
+        return;
+    QWidget* pWidget = hDialog->Widget();
+    QScreen* pScreen = QGuiApplication::primaryScreen();
+    QRect available = pScreen ? pScreen->availableGeometry() : QRect(0, 0, 800, 600);
+    QRect over = available;
+    WindowObject* pOwner = hDialog->Parent();
+    if (pOwner && pOwner->Widget() && pOwner->Widget()->isVisible() &&
+        !pOwner->Widget()->isMinimized())
+        over = pOwner->Widget()->frameGeometry();
+    QSize size = pWidget->frameGeometry().size().expandedTo(pWidget->size());
+    QPoint topLeft(over.x() + (over.width() - size.width()) / 2,
+                   over.y() + (over.height() - size.height()) / 2);
+    topLeft.setX(std::max(available.left(),
+                          std::min(topLeft.x(), available.right() + 1 - size.width())));
+    topLeft.setY(std::max(available.top(),
+                          std::min(topLeft.y(), available.bottom() + 1 - size.height())));
+    pWidget->move(topLeft);
+}
+
+HWND CreateDialogFromTemplate(const DialogTemplate& dlgTemplate, HWND hOwner, CWnd* pWnd) {
+    auto pOwned = std::make_unique<DialogWindow>(dlgTemplate, hOwner);
+    DialogWindow& window = *pOwned;
+    QWidget* pWidget = window.Widget();
+    QFont font = DialogFont(dlgTemplate);
+    pWidget->setFont(font);
+    DialogBaseUnits units = BaseUnitsOf(font);
+    QRect area = MapDialogRect(units, dlgTemplate.x, dlgTemplate.y, dlgTemplate.cx,
+                               dlgTemplate.cy);
+    pWidget->setFixedSize(area.size());
+    BuildControls(window, dlgTemplate, units);
+    if (pWnd) {
+        pWnd->m_hWnd = &window;
+        window.Attach(pWnd);
+    }
+    HWND hDialog = AdoptTopLevelWindow(std::move(pOwned));
+
+    LRESULT bFocus = DispatchMessageGuarded(hDialog, WM_INITDIALOG, 0, 0);
+    if (!IsWindow(hDialog))
+        return nullptr;
+    if (bFocus)
+        FocusFirstTabStop(window);
+    CentreDialog(hDialog);
+    if (dlgTemplate.dwStyle & WS_VISIBLE)
+        ShowWindow(hDialog, SW_SHOWNORMAL);
+    return hDialog;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// The icon behind an HICON: its large (32 x 32) and small (16 x 16) images. Icons are made
+// once per resource and live until the process ends.
+
+#include <QIcon>
+#include <QImage>
+
+class IconObject {
+public:
+    IconObject(QImage large, QImage small);
+
+    const QImage& Large() const { return m_large; }
+    const QImage& Small() const { return m_small; }
+    // Both images, for a window's icon.
+    const QIcon& Icon() const { return m_icon; }
+
+private:
+    QImage m_large;
+    QImage m_small;
+    QIcon m_icon;
+};

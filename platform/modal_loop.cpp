@@ -1,0 +1,82 @@
+#include "platform/modal_loop.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <vector>
+
+#include "platform/dialog_window.h"
+#include "platform/dispatch.h"
+#include "platform/msgqueue.h"
+#include "platform/window_api.h"
+#include "platform/winmsg.h"
+
+namespace {
+
+std::vector<HWND> g_modalStack;
+std::function<void(HWND)> g_hook;
+
+// Whether the loop lets the display serve input and painting after the message it has just
+// delivered. Every message for now.
+bool ShouldServeInput() { return true; }
+
+bool LoopGoesOn(HWND hDialog) {
+    if (!IsWindow(hDialog))
+        return false;
+    return !static_cast<DialogWindow*>(hDialog)->ModalEnded();
+}
+
+class ModalStackEntry {
+public:
+    explicit ModalStackEntry(HWND hDialog) { g_modalStack.push_back(hDialog); }
+    ~ModalStackEntry() { g_modalStack.pop_back(); }
+    ModalStackEntry(const ModalStackEntry&) = delete;
+    ModalStackEntry& operator=(const ModalStackEntry&) = delete;
+};
+
+} // namespace
+
+BOOL DispatchOnePostedMessage() {
+    std::optional<MSG> msg = ThreadMessageQueue().Take();
+    if (!msg)
+        return FALSE;
+    DispatchMessageGuarded(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return TRUE;
+}
+
+HWND ActiveModalDialog() { return g_modalStack.empty() ? nullptr : g_modalStack.back(); }
+
+void SetModalLoopHook(std::function<void(HWND)> hook) { g_hook = std::move(hook); }
+
+LRESULT RunModalLoop(HWND hDialog) {
+    if (!IsWindow(hDialog) || hDialog->GetKind() != WindowObject::Kind::Dialog)
+        return -1;
+    ModalStackEntry entry(hDialog);
+    bool bShowPending = !IsWindowVisible(hDialog);
+    auto showIfPending = [&] {
+        if (bShowPending && IsWindow(hDialog)) {
+            bShowPending = false;
+            ShowWindow(hDialog, SW_SHOWNORMAL);
+        }
+    };
+    while (LoopGoesOn(hDialog)) {
+        if (g_hook) {
+            g_hook(hDialog);
+            if (!LoopGoesOn(hDialog))
+                break;
+        }
+        if (DispatchOnePostedMessage()) {
+            if (ShouldServeInput() && LoopGoesOn(hDialog)) {
+                showIfPending();
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            }
+            continue;
+        }
+        showIfPending();
+        // Tests drive the loop through the hook, so with a hook the loop never sleeps.
+        QCoreApplication::processEvents(g_hook ? QEventLoop::AllEvents
+                                               : QEventLoop::WaitForMoreEvents);
+    }
+    if (!IsWindow(hDialog))
+        return -1;
+    return static_cast<DialogWindow*>(hDialog)->ModalResult();
+}
