@@ -31,6 +31,11 @@ struct Enumeration {
     // the folder is then reopened relative to it, never through its path again.
     Enumeration* parent = nullptr;
     std::string nameInParent;
+    // Otherwise, for a folder found in a folder whose enumeration has ended, that folder and
+    // its identity: the folder is reopened as a name in it, again without following a link.
+    std::string anchorFolder;
+    dev_t anchorDev = 0;
+    ino_t anchorIno = 0;
     char lastName[NAME_MAX + 1] = {};
     DirStream stream;
 
@@ -41,6 +46,21 @@ struct Enumeration {
 std::vector<std::unique_ptr<Enumeration>>& OpenEnumerations() {
     static std::vector<std::unique_ptr<Enumeration>> open;
     return open;
+}
+
+// The folder most recently opened through its path, and its identity. Walks of the folders
+// found in it (the subfolders a first listing queued) open them as names in it, so that a
+// folder swapped for a link in the meantime is not followed, and a name holding '\' is taken
+// whole.
+struct Anchor {
+    std::string folder;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+Anchor& RecentAnchor() {
+    static Anchor anchor;
+    return anchor;
 }
 
 struct SearchParts {
@@ -60,26 +80,30 @@ SearchParts SplitSearch(std::string_view search) {
     return {search.substr(0, sep == 0 ? 1 : sep), search.substr(sep + 1)};
 }
 
+// The part of folder after base and one separator, or an empty view when folder does not lie
+// directly in base.
+std::string_view LeafIn(std::string_view base, std::string_view folder) {
+    if (base.empty() || folder.substr(0, base.size()) != base)
+        return {};
+    std::string_view rest = folder.substr(base.size());
+    std::size_t last = LastCharOffset(base);
+    bool baseEndsWithSeparator = base.size() - last == 1 && (base[last] == '\\' || base[last] == '/');
+    if (!baseEndsWithSeparator) {
+        if (rest.empty() || (rest[0] != '\\' && rest[0] != '/'))
+            return {};
+        rest.remove_prefix(1);
+    }
+    return rest;
+}
+
 // The innermost open enumeration when folder names the entry it returned last.
 Enumeration* ParentOf(std::string_view folder) {
     auto& open = OpenEnumerations();
     if (open.empty())
         return nullptr;
     Enumeration& parent = *open.back();
-    std::string_view base = parent.folder;
-    if (folder.substr(0, base.size()) != base)
-        return nullptr;
-    std::string_view rest = folder.substr(base.size());
-    std::size_t last = LastCharOffset(base);
-    bool baseEndsWithSeparator =
-        last != std::string_view::npos && base.size() - last == 1 &&
-        (base[last] == '\\' || base[last] == '/');
-    if (!baseEndsWithSeparator) {
-        if (rest.empty() || (rest[0] != '\\' && rest[0] != '/'))
-            return nullptr;
-        rest.remove_prefix(1);
-    }
-    return rest == parent.lastName ? &parent : nullptr;
+    std::string_view leaf = LeafIn(parent.folder, folder);
+    return !leaf.empty() && leaf == parent.lastName ? &parent : nullptr;
 }
 
 // Gives up the descriptor of the oldest enumeration that holds one, other than keep.
@@ -110,6 +134,23 @@ UniqueFd OpenPath(std::string_view folder) {
 
 bool EnsureAttached(Enumeration& e);
 
+bool IsFolder(int fd, dev_t dev, ino_t ino) {
+    struct stat st {};
+    return fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == dev && st.st_ino == ino;
+}
+
+// Opens leaf, one name, in the anchor folder, provided the anchor is still the same folder.
+// Without a link to follow, a missing leaf sets errno to ENOENT and anything else to ELOOP.
+UniqueFd OpenInAnchor(const Anchor& anchor, std::string_view leaf) {
+    UniqueFd base = OpenPath(anchor.folder);
+    if (!IsFolder(base.get(), anchor.dev, anchor.ino)) {
+        errno = ENOENT;
+        return UniqueFd();
+    }
+    std::string name(leaf);
+    return UniqueFd(OpenAtFreeing(base.get(), name.c_str(), kOpenFlags | O_NOFOLLOW, nullptr));
+}
+
 // Opens a folder found in parent, by its name there and without following it.
 UniqueFd OpenInParent(Enumeration& parent, const char* name) {
     if (!EnsureAttached(parent))
@@ -122,16 +163,31 @@ UniqueFd OpenInParent(Enumeration& parent, const char* name) {
 bool EnsureAttached(Enumeration& e) {
     if (e.stream.attached())
         return true;
-    UniqueFd fd = e.parent ? OpenInParent(*e.parent, e.nameInParent.c_str()) : OpenPath(e.folder);
-    struct stat st {};
-    if (!fd || fstat(fd.get(), &st) != 0 || st.st_dev != e.dev || st.st_ino != e.ino)
+    UniqueFd fd;
+    if (e.parent)
+        fd = OpenInParent(*e.parent, e.nameInParent.c_str());
+    else if (!e.anchorFolder.empty())
+        fd = OpenInAnchor({e.anchorFolder, e.anchorDev, e.anchorIno}, e.nameInParent);
+    else
+        fd = OpenPath(e.folder);
+    if (!IsFolder(fd.get(), e.dev, e.ino))
         return false;
     return e.stream.Reattach(std::move(fd));
 }
 
+void ReattachThroughChild(Enumeration& parent, int childFd) {
+    UniqueFd fd(OpenAtFreeing(childFd, "..", kOpenFlags, &parent));
+    if (IsFolder(fd.get(), parent.dev, parent.ino))
+        parent.stream.Reattach(std::move(fd));
+}
+
+// True for a folder whose enumeration is open, or the folder such an enumeration was found in
+// by an earlier listing: entering either again would close a cycle.
 bool IsOpenFolder(dev_t dev, ino_t ino) {
     for (auto& e : OpenEnumerations()) {
         if (e->dev == dev && e->ino == ino)
+            return true;
+        if (!e->anchorFolder.empty() && e->anchorDev == dev && e->anchorIno == ino)
             return true;
     }
     return false;
@@ -178,7 +234,19 @@ Enumeration* Open(std::string_view search) {
     if (parts.pattern.empty() || parts.folder.size() >= PATH_MAX)
         return nullptr;
     Enumeration* parent = ParentOf(parts.folder);
-    UniqueFd fd = parent ? OpenInParent(*parent, parent->lastName) : OpenPath(parts.folder);
+    Anchor anchor = RecentAnchor();
+    std::string_view leaf = parent ? std::string_view() : LeafIn(anchor.folder, parts.folder);
+    UniqueFd fd;
+    if (parent) {
+        fd = OpenInParent(*parent, parent->lastName);
+    } else if (!leaf.empty()) {
+        fd = OpenInAnchor(anchor, leaf);
+        if (!fd && errno == ENOENT)
+            leaf = {};
+    }
+    bool throughPath = !parent && leaf.empty();
+    if (throughPath)
+        fd = OpenPath(parts.folder);
     struct stat st {};
     if (!fd || fstat(fd.get(), &st) != 0 || IsOpenFolder(st.st_dev, st.st_ino))
         return nullptr;
@@ -191,6 +259,13 @@ Enumeration* Open(std::string_view search) {
     if (parent) {
         e->parent = parent;
         e->nameInParent = parent->lastName;
+    } else if (!throughPath) {
+        e->anchorFolder = anchor.folder;
+        e->anchorDev = anchor.dev;
+        e->anchorIno = anchor.ino;
+        e->nameInParent = std::string(leaf);
+    } else {
+        RecentAnchor() = {e->folder, st.st_dev, st.st_ino};
     }
     auto& open = OpenEnumerations();
     open.push_back(std::move(e));
@@ -229,6 +304,11 @@ BOOL FindClose(HANDLE find) {
     auto it = FindOpen(find);
     if (it == open.rend())
         return FALSE;
+    Enumeration& closing = **it;
+    // A parent that gave up its descriptor gets one back through "..", which costs one call
+    // where reopening it by name would cost one per level above it.
+    if (closing.parent && !closing.parent->stream.attached() && closing.stream.attached())
+        ReattachThroughChild(*closing.parent, closing.stream.fd());
     // Enumerations found inside this one fall back on their paths.
     for (auto& e : open) {
         if (e->parent == find)

@@ -12,19 +12,24 @@
 #include <string_view>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 class TempTree {
 public:
-    TempTree() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cobbleby-XXXXXX").string();
+    // Trees go to tmpfs where there is one, since the large ones cost seconds on a disk; pass
+    // a base to have one on another file system.
+    TempTree() : TempTree(DefaultBase()) {}
+    explicit TempTree(const std::filesystem::path& base) {
+        std::string pattern = (base / "cobbleby-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         m_root = pattern;
     }
     ~TempTree() { RemoveTreeAt(AT_FDCWD, m_root.c_str()); }
 
-    // Removes a tree relative to a directory descriptor, so that trees whose paths are longer
-    // than the system allows can be removed too.
+    // Removes a tree relative to a directory descriptor, so that trees deeper than a path can
+    // name are removed too. It climbs back through "..", holding one descriptor at a time and
+    // listing each folder once, so that neither depth nor width costs more than it must.
     static void RemoveTreeAt(int dirfd, const char* name) {
         if (unlinkat(dirfd, name, 0) == 0)
             return;
@@ -32,16 +37,53 @@ public:
         int fd = openat(dirfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             return;
-        if (DIR* d = fdopendir(fd)) {
-            while (dirent* e = readdir(d)) {
-                if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..")
-                    RemoveTreeAt(fd, e->d_name);
+        std::vector<std::vector<std::string>> pending{UnlinkFilesListFolders(fd)};
+        std::vector<std::string> path;
+        while (!pending.empty()) {
+            if (pending.back().empty()) {
+                pending.pop_back();
+                if (pending.empty())
+                    break;
+                int up = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                close(fd);
+                if ((fd = up) < 0)
+                    return;
+                unlinkat(fd, path.back().c_str(), AT_REMOVEDIR);
+                path.pop_back();
+                continue;
             }
-            closedir(d);
-        } else {
+            std::string sub = std::move(pending.back().back());
+            pending.back().pop_back();
+            fchmodat(fd, sub.c_str(), 0700, 0);
+            int next = openat(fd, sub.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (next < 0)
+                continue;
             close(fd);
+            fd = next;
+            path.push_back(std::move(sub));
+            pending.push_back(UnlinkFilesListFolders(fd));
         }
+        close(fd);
         unlinkat(dirfd, name, AT_REMOVEDIR);
+    }
+
+    // Unlinks every non-folder in fd and returns the names of the folders.
+    static std::vector<std::string> UnlinkFilesListFolders(int fd) {
+        std::vector<std::string> folders;
+        int dup = openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* d = dup >= 0 ? fdopendir(dup) : nullptr;
+        if (!d) {
+            if (dup >= 0)
+                close(dup);
+            return folders;
+        }
+        while (dirent* e = readdir(d)) {
+            std::string_view n = e->d_name;
+            if (n != "." && n != ".." && unlinkat(fd, e->d_name, 0) != 0)
+                folders.emplace_back(n);
+        }
+        closedir(d);
+        return folders;
     }
 
     // A chain of nested folders, each named name, made relative to its parent so that it may go
@@ -68,6 +110,12 @@ public:
     }
     TempTree(const TempTree&) = delete;
     TempTree& operator=(const TempTree&) = delete;
+
+    static std::filesystem::path DefaultBase() {
+        if (access("/dev/shm", W_OK | X_OK) == 0)
+            return "/dev/shm";
+        return std::filesystem::temp_directory_path();
+    }
 
     const std::filesystem::path& root() const { return m_root; }
     std::string str() const { return m_root.string(); }

@@ -155,7 +155,8 @@ TEST(FindService, OpenAndCloseLeaveTheDescriptorsAsTheyWere) {
 // With almost no descriptor to spare, older enumerations give theirs up and take them back,
 // and no entry is lost or repeated.
 TEST(FindService, NestedEnumerationsSurviveATightDescriptorLimit) {
-    TempTree t;
+    // On the disk's file system, whose directory offsets are not simple indexes.
+    TempTree t(std::filesystem::temp_directory_path());
     for (int i = 0; i < 40; ++i)
         t.File(std::string("f").append(std::to_string(i)), i);
     t.Dir("d0/d1/d2/d3/d4/d5");

@@ -1,0 +1,378 @@
+// Hostile folder trees: every entry that can be read is counted exactly, what cannot be read
+// counts as nothing, and nothing is followed, opened, blocked on, overflowed or leaked.
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <sched.h>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+
+#include "fixture.h"
+#include "platform/find.h"
+#include "scan/tallies.h"
+#include "scan/walker.h"
+
+namespace {
+
+struct Totals {
+    LONGLONG files = 0;
+    LONGLONG bytes = 0;
+    LONGLONG subfolders = 0;
+    bool operator==(const Totals&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Totals& t) {
+    return os << "{files " << t.files << ", bytes " << t.bytes << ", subfolders " << t.subfolders
+              << "}";
+}
+
+// The folder's own level, then each queued subfolder's tree, as the window's scan runs them.
+Totals Scan(const std::string& folder) {
+    g_nFiles = g_nBytes = g_nSubfolders = 0;
+    g_subfolderList.RemoveAll();
+    WalkFolder(folder.c_str(), "*.*", CountFile, QueueSubfolder, WALK_SUBFOLDERS);
+    Totals t{g_nFiles, g_nBytes, g_nSubfolders};
+    g_nFiles = g_nBytes = 0;
+    for (POSITION pos = g_subfolderList.GetHeadPosition(); pos;)
+        WalkFolder(g_subfolderList.GetNext(pos), "*.*", CountFile, nullptr, WALK_RECURSIVE);
+    t.files += g_nFiles;
+    t.bytes = AddSaturated(t.bytes, g_nBytes);
+    g_subfolderList.RemoveAll();
+    return t;
+}
+
+class HostileTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_fds = OpenDescriptorCount(); }
+    void TearDown() override {
+        EXPECT_EQ(OpenDescriptorCount(), m_fds);
+        EXPECT_EQ(OpenEnumerationCount(), 0);
+    }
+    TempTree t;
+    int m_fds = 0;
+};
+
+TEST_F(HostileTest, AChainFarDeeperThanAPathCanNameIsWalkedAsFarAsPathsReach) {
+    int fd = t.Chain("", "d", 100000);
+    TempTree::FileAt(fd, "bottom", 1);
+    close(fd);
+    fd = t.Chain("", "d", 1000);
+    TempTree::FileAt(fd, "reachable", 7);
+    close(fd);
+    SoftDescriptorLimit limit(256);
+    EXPECT_EQ(Scan(t.str()), (Totals{1, 7, 1}));
+}
+
+TEST_F(HostileTest, LongNamesAndPathsAroundTheOldLimit) {
+    std::string name255(255, 'n');
+    t.File(name255, 5);
+    t.File("sub/" + name255, 6);
+    std::string folder255(255, 'd');
+    t.File(folder255 + "/" + name255, 7);
+    // Full paths of exactly 259 and 260 bytes.
+    std::string base = t.str() + "/p";
+    t.File("p/" + std::string(259 - base.size() - 1, 'a'), 1);
+    t.File("p/" + std::string(260 - base.size() - 1, 'b'), 2);
+    EXPECT_EQ(Scan(t.str()), (Totals{5, 21, 3}));
+}
+
+TEST_F(HostileTest, SpecialEntriesAreListedButNeverOpenedOrFollowed) {
+    t.File("target/inside", 1000);
+    ASSERT_EQ(mkfifo((t / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((t / "target/fifo").c_str(), 0600), 0);
+    int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string sock = t / "sock";
+    std::strncpy(addr.sun_path, sock.c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    bool device = mknod((t / "null").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    std::string longTarget(4000, 'x');
+    struct {
+        std::string target;
+        const char* name;
+    } links[] = {{"target", "to-folder"}, {"target/fifo", "to-fifo"}, {"/", "to-root"},
+                 {"..", "to-up"},         {"itself", "itself"},      {"loop-b", "loop-a"},
+                 {"loop-a", "loop-b"},    {"missing", "dangling"},   {longTarget, "long"}};
+    LONGLONG linkBytes = 0;
+    for (auto& l : links) {
+        t.Link(l.target, l.name);
+        linkBytes += static_cast<LONGLONG>(l.target.size());
+    }
+    // A FIFO that were opened would block; the alarm turns that into a failure.
+    alarm(60);
+    Totals got = Scan(t.str());
+    alarm(0);
+    close(s);
+    LONGLONG entries = 2 + 9 + 1 + (device ? 1 : 0); // FIFOs, links, socket, device
+    EXPECT_EQ(got, (Totals{entries + 1, 1000 + linkBytes, 1}));
+}
+
+TEST_F(HostileTest, StrangeNamesAreCountedByTheRules) {
+    const char* names[] = {"new\nline", "tab\there", "cr\rhere",    "\x1b[31mred\x1b[0m",
+                           "bad\xff\xfe", "back\\slash", "-leading", "%s%n%x",
+                           "*",           "?",           "~",        "&amp;&",
+                           "<b>x</b>",    "trailing\\",  " blank ",  "\xe2\x80\xae"};
+    for (const char* n : names) {
+        t.File(n, 10);
+        t.File(std::string(n) + "-dir/" + n, 100);
+    }
+    for (const char* n : {".hidden", "..dots", ".cache/inside"})
+        t.File(n, 1000);
+    Totals got = Scan(t.str());
+    // "trailing\" as a folder is joined without a separator and so cannot be walked by name;
+    // it counts as a subfolder whose contents are not reached.
+    EXPECT_EQ(got.subfolders, 16);
+    EXPECT_EQ(got.files, 16 + 16);
+    EXPECT_EQ(got.bytes, 160 + 1600);
+}
+
+TEST_F(HostileTest, AFolderSwappedForALinkIsNotFollowed) {
+    t.File("elsewhere/big", 1 << 20);
+    t.File("victim/small", 10);
+    // Queued by the first stage, then swapped before its own walk.
+    g_nFiles = g_nBytes = g_nSubfolders = 0;
+    g_subfolderList.RemoveAll();
+    WalkFolder(t.str().c_str(), "*.*", CountFile, QueueSubfolder, WALK_SUBFOLDERS);
+    ASSERT_EQ(g_nSubfolders, 2);
+    std::filesystem::rename(t / "victim", t / "moved");
+    t.Link(t / "elsewhere", "victim");
+    g_nFiles = g_nBytes = 0;
+    for (POSITION pos = g_subfolderList.GetHeadPosition(); pos;) {
+        CString path = g_subfolderList.GetNext(pos);
+        if (path.View().ends_with("victim"))
+            WalkFolder(path, "*.*", CountFile, nullptr, WALK_RECURSIVE);
+    }
+    g_subfolderList.RemoveAll();
+    EXPECT_EQ(g_nFiles, 0);
+    EXPECT_EQ(g_nBytes, 0);
+}
+
+std::function<void(LPCSTR)> g_atPhase0;
+
+void OnSubfolder(const WIN32_FIND_DATAA*, LPCSTR pszPath, int nPhase) {
+    if (nPhase == 0 && g_atPhase0)
+        g_atPhase0(pszPath);
+}
+
+TEST_F(HostileTest, ChangesDuringAWalkNeverCrashOrCountTwice) {
+    for (int i = 0; i < 50; ++i)
+        t.File("a/f" + std::to_string(i), 1);
+    t.File("b/inner/x", 5);
+    t.File("elsewhere/y", 1000);
+    g_atPhase0 = [&](LPCSTR path) {
+        std::string p = path;
+        if (p.ends_with("\\a")) {
+            for (int i = 0; i < 50; i += 2)
+                std::filesystem::remove(t / ("a/f" + std::to_string(i)));
+        }
+        if (p.ends_with("\\b")) {
+            std::filesystem::rename(t / "b/inner", t / "b/renamed");
+        }
+        if (p.ends_with("\\renamed") || p.ends_with("\\inner")) {
+            std::filesystem::rename(t / "b/renamed", t / "b/gone");
+            t.Link(t / "elsewhere", "b/renamed");
+        }
+    };
+    g_nFiles = g_nBytes = 0;
+    WalkFolder(t.str().c_str(), "*.*", CountFile, OnSubfolder, WALK_RECURSIVE);
+    g_atPhase0 = nullptr;
+    // Half of a's files are gone before its walk; the folder renamed away is not found, and the
+    // link put in its place is not followed, so elsewhere counts once.
+    EXPECT_EQ(g_nFiles, 25 + 1);
+    EXPECT_EQ(g_nBytes, 25 + 1000);
+}
+
+TEST_F(HostileTest, TheScannedFolderRemovedMidScanEndsQuietly) {
+    t.File("top/a/x", 1);
+    t.File("top/b/y", 2);
+    g_atPhase0 = [&](LPCSTR) { TempTree::RemoveTreeAt(AT_FDCWD, (t / "top").c_str()); };
+    g_nFiles = 0;
+    WalkFolder((t / "top").c_str(), "*.*", CountFile, OnSubfolder, WALK_RECURSIVE);
+    g_atPhase0 = nullptr;
+    EXPECT_LE(g_nFiles, 1);
+}
+
+TEST_F(HostileTest, TheCurrentDirectoryRemovedYieldsNothing) {
+    t.Dir("cwd");
+    char saved[4096];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(chdir((t / "cwd").c_str()), 0);
+    ASSERT_EQ(rmdir((t / "cwd").c_str()), 0);
+    Totals got = Scan("");
+    ASSERT_EQ(chdir(saved), 0);
+    EXPECT_EQ(got, (Totals{0, 0, 0}));
+}
+
+TEST_F(HostileTest, TwoHundredThousandFilesInOneFolder) {
+    int dir = open(t.str().c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < 200000; ++i)
+        TempTree::FileAt(dir, ("file-" + std::to_string(i)).c_str(), i % 3);
+    close(dir);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(Scan(t.str()), (Totals{200000, 199999, 0}));
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024); // KiB: the listing is streamed
+}
+
+TEST_F(HostileTest, SixtySixThousandSubfolders) {
+    int dir = open(t.str().c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < 66000; ++i) {
+        std::string n = "s" + std::to_string(i);
+        mkdirat(dir, n.c_str(), 0755);
+        if (i % 1000 == 0) {
+            int sub = openat(dir, n.c_str(), O_RDONLY | O_DIRECTORY);
+            TempTree::FileAt(sub, "f", 2048);
+            close(sub);
+        }
+    }
+    close(dir);
+    EXPECT_EQ(Scan(t.str()), (Totals{66, 66 * 2048, 66000}));
+}
+
+TEST(HostileSizes, SparseFilesPastTheLargestSumNeverWrap) {
+    // tmpfs holds files of any apparent size without storing them.
+    std::string shm = "/dev/shm/cobbleby-sparse-" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(shm.c_str(), 0700), 0);
+    const LONGLONG quarter = 1LL << 61;
+    int made = 0;
+    for (int i = 0; i < 5; ++i) {
+        int fd = open((shm + "/s" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0600);
+        made += fd >= 0 && ftruncate(fd, quarter) == 0;
+        if (fd >= 0)
+            close(fd);
+    }
+    Totals got = Scan(shm);
+    TempTree::RemoveTreeAt(AT_FDCWD, shm.c_str());
+    if (made < 5)
+        GTEST_SKIP() << "this tmpfs refuses files of 2^61 bytes";
+    EXPECT_EQ(got.files, 5);
+    EXPECT_EQ(got.bytes, std::numeric_limits<LONGLONG>::max());
+    EXPECT_GT(BytesToK(got.bytes), 0);
+}
+
+// Runs body as an unprivileged user in a child process, for checks that root would pass by
+// ignoring permissions. body returns a failure message, or an empty string.
+void AsUnprivileged(const std::string& root, const std::function<std::string()>& body) {
+    if (geteuid() != 0) {
+        std::string failure = body();
+        EXPECT_EQ(failure, "");
+        return;
+    }
+    ASSERT_EQ(chown(root.c_str(), 65534, 65534), 0);
+    int pipefd[2];
+    ASSERT_EQ(pipe(pipefd), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(pipefd[0]);
+        std::string failure;
+        if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+            setresuid(65534, 65534, 65534) != 0)
+            failure = "cannot drop privileges";
+        else
+            failure = body();
+        ssize_t n = write(pipefd[1], failure.data(), failure.size());
+        _exit(n < 0 ? 2 : 0);
+    }
+    close(pipefd[1]);
+    std::string failure;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipefd[0], buffer, sizeof buffer)) > 0;)
+        failure.append(buffer, static_cast<std::size_t>(n));
+    close(pipefd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(failure, "");
+}
+
+TEST(HostilePermissions, WhatCannotBeReadCountsAsNothing) {
+    TempTree t;
+    AsUnprivileged(t.str(), [&]() -> std::string {
+        t.File("readable/a", 100);
+        t.File("locked/b", 200);
+        t.File("listonly/c", 300);
+        t.Dir("listonly/sub");
+        t.File("listonly/sub/d", 400);
+        t.File("secret", 50);
+        chmod((t / "locked").c_str(), 0);
+        chmod((t / "listonly").c_str(), 0444);
+        chmod((t / "secret").c_str(), 0);
+        Totals got = Scan(t.str());
+        chmod((t / "locked").c_str(), 0700);
+        chmod((t / "listonly").c_str(), 0700);
+        // The unreadable file is still listed and sized; the locked folder gives nothing; the
+        // folder that can be listed but not searched gives no file it cannot examine.
+        Totals want{2, 50 + 100, 3};
+        if (!(got == want)) {
+            std::ostringstream os;
+            os << "got " << got << ", want " << want;
+            return os.str();
+        }
+        return "";
+    });
+}
+
+// Runs body in a child process with a mount namespace of its own; the result says why it
+// could not, or what body found wrong.
+std::string InMountNamespace(const std::function<std::string()>& body) {
+    int pipefd[2];
+    if (pipe(pipefd) != 0)
+        return "pipe failed";
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(pipefd[0]);
+        std::string result;
+        int flags = CLONE_NEWNS | (geteuid() == 0 ? 0 : CLONE_NEWUSER);
+        if (unshare(flags) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            result = "skip: no mount namespace here";
+        else
+            result = body();
+        ssize_t n = write(pipefd[1], result.data(), result.size());
+        _exit(n < 0 ? 2 : 0);
+    }
+    close(pipefd[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipefd[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<std::size_t>(n));
+    close(pipefd[0]);
+    waitpid(pid, nullptr, 0);
+    return result;
+}
+
+TEST(HostileMounts, AFolderBoundOntoItsOwnDescendantIsNotEnteredAgain) {
+    TempTree t;
+    t.File("own", 1);
+    t.File("a/x", 10);
+    t.Dir("a/b");
+    std::string result = InMountNamespace([&]() -> std::string {
+        if (mount(t.str().c_str(), (t / "a/b").c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return "skip: bind mounts are not allowed here";
+        Totals got = Scan(t.str());
+        Totals want{2, 11, 1};
+        if (got == want)
+            return "";
+        std::ostringstream os;
+        os << "got " << got << ", want " << want;
+        return os.str();
+    });
+    if (result.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << result.substr(6);
+    EXPECT_EQ(result, "");
+}
+
+} // namespace
