@@ -4,8 +4,10 @@
 //
 // Usage: bench_walk [--tree=FOLDER] [Google Benchmark flags]
 // The tree folder is --tree, else $COBBLEBY_BENCH_TREE, else bench-tree next to this binary.
-// Nine repetitions of each, in shuffled order so that a change in the machine's load falls on
-// both alike, reporting aggregates only, are the defaults; later flags override them.
+// The defaults, which later flags override: 31 repetitions of each, each as short as one or two
+// walks, run in shuffled order so that a change in the machine's load falls on both alike,
+// reporting aggregates only. On a busy machine few long repetitions give medians that stray by
+// a tenth either way; many short interleaved ones keep the ratio within a few hundredths.
 
 #include <benchmark/benchmark.h>
 
@@ -147,11 +149,12 @@ std::string DefaultTree() {
 // Takes --tree=FOLDER out of the arguments, leaving the rest for Google Benchmark behind the
 // defaults, which they may override.
 std::string TakeTreeArgument(int argc, char** argv, std::vector<char*>& rest) {
-    static char repetitions[] = "--benchmark_repetitions=9";
+    static char repetitions[] = "--benchmark_repetitions=31";
+    static char minTime[] = "--benchmark_min_time=0.1";
     static char aggregates[] = "--benchmark_report_aggregates_only=true";
     static char interleaving[] = "--benchmark_enable_random_interleaving=true";
     std::string tree;
-    rest = {argv[0], repetitions, aggregates, interleaving};
+    rest = {argv[0], repetitions, minTime, aggregates, interleaving};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg.starts_with("--tree="))
