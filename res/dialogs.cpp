@@ -36,7 +36,7 @@ const DialogItemTemplate kAboutItems[] = {
     {NO_ID, "Static", nullptr, IDI_APP, 11, 17, 18, 20, WS_CHILD | WS_VISIBLE | SS_ICON, 0},
     {NO_ID, "Static", "Cobbleby Version 1.0", 0, 40, 10, 119, 8,
      WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOPREFIX, 0},
-    {NO_ID, "Static", "Copyright (C) 2026 The Cobbleby authors", 0, 40, 25, 119, 8,
+    {NO_ID, "Static", "Copyright (C) 2026 Cobbleby", 0, 40, 25, 119, 8,
      WS_CHILD | WS_VISIBLE | WS_GROUP, 0},
     {IDOK_, "Button", "OK", 0, 178, 7, 32, 14,
      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0},
