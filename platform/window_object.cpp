@@ -6,6 +6,7 @@
 #include "platform/fault_injection.h"
 #include "platform/msgqueue.h"
 #include "platform/textconv.h"
+#include "platform/winapp.h"
 #include "platform/wnd.h"
 
 namespace {
@@ -32,8 +33,10 @@ WindowObject::~WindowObject() {
     DestroyChildren();
     LiveWindows().erase(this);
     ThreadMessageQueue().Purge(this);
-    if (m_pWnd != nullptr)
+    if (m_pWnd != nullptr) {
+        AfxOnWindowDestroyed(m_pWnd);
         m_pWnd->m_hWnd = nullptr;
+    }
     DeleteWidget();
 }
 

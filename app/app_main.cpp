@@ -1,0 +1,8 @@
+// cobbleby: the summary window on the folder its command line names.
+
+#include "app/summary_app.h"
+#include "platform/winmain.h"
+
+CSummaryApp theApp;
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }

@@ -1,0 +1,8 @@
+// cobbleby-report: the figures of the summary window, printed for scripts.
+
+#include "app/report_app.h"
+#include "platform/winmain.h"
+
+CReportApp theApp;
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv, "offscreen"); }

@@ -1,0 +1,62 @@
+#include "platform/winapp.h"
+
+#include "platform/appname.h"
+#include "platform/dialog.h"
+#include "platform/modal_loop.h"
+#include "platform/msgbox.h"
+#include "platform/window_object.h"
+#include "platform/winhelp.h"
+#include "platform/winmsg.h"
+
+namespace {
+
+CWinApp* g_pApp = nullptr;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppName(lpszAppName) {
+    g_pApp = this;
+    AfxSetAppCommandTarget(this);
+}
+
+CWinApp::~CWinApp() {
+    if (g_pApp == this) {
+        g_pApp = nullptr;
+        AfxSetAppCommandTarget(nullptr);
+    }
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::Run() {
+    // The program's only loop is its dialog's; an application that asks for its own loop has
+    // nothing left to wait for once InitInstance is done.
+    return ExitInstance();
+}
+
+int CWinApp::ExitInstance() { return 0; }
+
+BOOL CWinApp::Enable3dControlsStatic() { return FALSE; }
+
+void CWinApp::OnHelp() {
+    HWND hDialog = ActiveModalDialog();
+    auto* pDialog = hDialog ? dynamic_cast<CDialog*>(hDialog->AttachedWnd()) : nullptr;
+    DWORD dwContext = pDialog ? pDialog->GetTemplateId() : 0;
+    WinHelp(HID_BASE_RESOURCE + dwContext, HELP_CONTEXT);
+}
+
+void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
+    HWND hMain = m_pMainWnd ? m_pMainWnd->m_hWnd : ActiveModalDialog();
+    if (!WinHelpA(hMain, m_pszHelpFilePath, nCmd, dwData))
+        AfxMessageBox("Failed to launch help.", MB_ICONEXCLAMATION);
+}
+
+CWinApp* AfxGetApp() { return g_pApp; }
+
+void AfxOnWindowDestroyed(CWnd* pWnd) {
+    if (g_pApp && g_pApp->m_pMainWnd == pWnd)
+        g_pApp->m_pMainWnd = nullptr;
+}

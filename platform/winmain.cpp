@@ -1,0 +1,75 @@
+#include "platform/winmain.h"
+
+#include <QApplication>
+#include <climits>
+#include <span>
+#include <string>
+#include <unistd.h>
+
+#include "platform/appname.h"
+#include "platform/cmdline.h"
+#include "platform/codepage.h"
+#include "platform/errormode.h"
+#include "platform/fdlimit.h"
+#include "platform/winapp.h"
+
+// What the instance handle names: the program itself, of which there is one.
+struct InstanceTag {};
+
+namespace {
+
+const InstanceTag g_instance{};
+
+std::string ExecutablePath(const char* argv0) {
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return argv0 ? argv0 : "";
+    return std::string(path, static_cast<std::size_t>(n));
+}
+
+// The executable's path with its extension, if any, replaced by ".HLP".
+std::string HelpFilePath(const std::string& exe) {
+    std::size_t slash = exe.rfind('/');
+    std::size_t dot = exe.rfind('.');
+    std::size_t stem = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)
+                           ? dot
+                           : exe.size();
+    return exe.substr(0, stem) + ".HLP";
+}
+
+} // namespace
+
+int AfxWinMain(int argc, char** argv, const char* pszDisplay) {
+    SelectCodePageFromLocale();
+    static std::string s_cmdLine =
+        RebuildCommandLine(argc > 0 ? argv[0] : "", std::span(argv + (argc > 0), argv + argc));
+    static std::string s_tail(CommandLineTail(s_cmdLine));
+
+    CWinApp* pApp = AfxGetApp();
+    if (!pApp)
+        return 0;
+
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    RaiseDescriptorLimit();
+    if (pszDisplay)
+        qputenv("QT_QPA_PLATFORM", pszDisplay);
+    static char s_programName[] = "cobbleby";
+    int nQtArgc = 1;
+    char* qtArgv[] = {argc > 0 ? argv[0] : s_programName, nullptr};
+    QApplication display(nQtArgc, qtArgv);
+    QGuiApplication::setDesktopFileName(kDesktopId);
+
+    static std::string s_helpPath = HelpFilePath(ExecutablePath(qtArgv[0]));
+    if (!pApp->m_pszAppName)
+        pApp->m_pszAppName = AfxGetAppName();
+    pApp->m_hInstance = &g_instance;
+    pApp->m_lpCmdLine = s_tail.data();
+    pApp->m_pszHelpFilePath = s_helpPath.c_str();
+
+    if (pApp->InitInstance())
+        pApp->Run();
+    else
+        pApp->ExitInstance();
+    return 0;
+}
