@@ -4,10 +4,10 @@
 
 #include "platform/winmsg.h"
 
-int ProgressState::Clamp(int nPos) const {
+int ProgressState::Clamp(long long nPos) const {
     if (m_nUpper <= m_nLower)
         return m_nLower;
-    return std::clamp(nPos, m_nLower, m_nUpper);
+    return static_cast<int>(std::clamp<long long>(nPos, m_nLower, m_nUpper));
 }
 
 LRESULT ProgressState::Apply(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -21,18 +21,18 @@ LRESULT ProgressState::Apply(UINT message, WPARAM wParam, LPARAM lParam) {
         return nOld;
     }
     case PBM_SETPOS:
-        m_nPos = Clamp(static_cast<int>(static_cast<short>(LOWORD(wParam))));
+        m_nPos = Clamp(static_cast<int>(wParam));
         return nPrevious;
     case PBM_DELTAPOS:
-        m_nPos = Clamp(m_nPos + static_cast<short>(LOWORD(wParam)));
+        m_nPos = Clamp(static_cast<long long>(m_nPos) + static_cast<int>(wParam));
         return nPrevious;
     case PBM_SETSTEP: {
         int nOld = m_nStep;
-        m_nStep = static_cast<short>(LOWORD(wParam));
+        m_nStep = static_cast<int>(wParam);
         return nOld;
     }
     case PBM_STEPIT: {
-        int nNext = m_nPos + m_nStep;
+        long long nNext = static_cast<long long>(m_nPos) + m_nStep;
         m_nPos = nNext > m_nUpper ? m_nLower : Clamp(nNext);
         return nPrevious;
     }

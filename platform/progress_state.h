@@ -20,7 +20,7 @@ public:
     int Step() const { return m_nStep; }
 
 private:
-    int Clamp(int nPos) const;
+    int Clamp(long long nPos) const;
 
     int m_nLower = 0;
     int m_nUpper = 100;

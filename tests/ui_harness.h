@@ -105,6 +105,11 @@ inline void ChooseInNextPopup(const QString& prefix) {
     });
 }
 
+// Clicks the summary window's About... button.
+inline void OpenAboutForTest(HWND hDlg) {
+    static_cast<QAbstractButton*>(WidgetOf(GetDlgItem(hDlg, IDC_ABOUT)))->click();
+}
+
 // How a test closes a dialog.
 enum class Closer { Enter, Esc, CloseBox, SystemMenuClose, OkButton };
 
