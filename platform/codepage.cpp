@@ -114,6 +114,9 @@ std::size_t LastCharOffset(std::string_view text) {
         return std::string_view::npos;
     if (g_codePage != CP_UTF8 && !IsLeadByte(g_codePage, 0x81))
         return text.size() - 1;
+    // An ASCII byte is never part of a UTF-8 sequence, so a text ending in one ends there.
+    if (g_codePage == CP_UTF8 && static_cast<unsigned char>(text.back()) < 0x80)
+        return text.size() - 1;
     std::size_t last = std::string_view::npos;
     for (std::size_t i = 0; i < text.size(); i += CharLength(text.substr(i)))
         last = i;

@@ -234,7 +234,7 @@ Enumeration* Open(std::string_view search) {
     if (parts.pattern.empty() || parts.folder.size() >= PATH_MAX)
         return nullptr;
     Enumeration* parent = ParentOf(parts.folder);
-    Anchor anchor = RecentAnchor();
+    const Anchor& anchor = RecentAnchor();
     std::string_view leaf = parent ? std::string_view() : LeafIn(anchor.folder, parts.folder);
     UniqueFd fd;
     if (parent) {

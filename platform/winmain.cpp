@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <climits>
+#include <cstdio>
+#include <string_view>
 #include <span>
 #include <string>
 #include <unistd.h>
@@ -38,6 +40,13 @@ std::string HelpFilePath(const std::string& exe) {
     return exe.substr(0, stem) + ".HLP";
 }
 
+// On a display no one sees, Qt's notes about that display (no runtime folder, no raising of
+// windows) say nothing about the program; only its real failures are passed on.
+void QuietOffscreenMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
 } // namespace
 
 int AfxWinMain(int argc, char** argv, const char* pszDisplay) {
@@ -52,8 +61,11 @@ int AfxWinMain(int argc, char** argv, const char* pszDisplay) {
 
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     RaiseDescriptorLimit();
-    if (pszDisplay)
+    if (pszDisplay) {
         qputenv("QT_QPA_PLATFORM", pszDisplay);
+        if (std::string_view(pszDisplay) == "offscreen")
+            qInstallMessageHandler(QuietOffscreenMessages);
+    }
     static char s_programName[] = "cobbleby";
     int nQtArgc = 1;
     char* qtArgv[] = {argc > 0 ? argv[0] : s_programName, nullptr};

@@ -1,0 +1,128 @@
+// The real cobbleby-report: its folder comes from its arguments exactly as the window's does,
+// and it prints the window's figures.
+
+#include <gtest/gtest.h>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "fixture.h"
+
+extern char** environ;
+
+namespace {
+
+struct ReportRun {
+    int status = -1;
+    std::string out;
+    std::map<std::string, std::string> fields;
+};
+
+// Runs the report in folder cwd with args, collecting what it prints.
+ReportRun Report(const std::string& cwd, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(COBBLEBY_REPORT)};
+    for (auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int pipefd[2];
+    ReportRun run;
+    if (pipe(pipefd) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, COBBLEBY_REPORT, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipefd[1]);
+    char buffer[4096];
+    for (ssize_t n; rc == 0 && (n = read(pipefd[0], buffer, sizeof buffer)) > 0;)
+        run.out.append(buffer, static_cast<std::size_t>(n));
+    close(pipefd[0]);
+    if (rc != 0)
+        return run;
+    waitpid(pid, &run.status, 0);
+    for (std::size_t start = 0; start < run.out.size();) {
+        std::size_t end = run.out.find('\n', start);
+        std::string line = run.out.substr(start, end - start);
+        std::size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            run.fields[line.substr(0, tab)] = line.substr(tab + 1);
+        start = end == std::string::npos ? run.out.size() : end + 1;
+    }
+    return run;
+}
+
+TEST(Report, PrintsEveryFigureAsTheWindowShowsIt) {
+    TempTree t;
+    t.File("one", 1000);
+    t.File("three", 3000);
+    t.File("A/a1", 2000);
+    t.File("A/a2", 3000);
+    t.File("B/b", 2048);
+    ReportRun run = Report("/", {t.str()});
+    EXPECT_EQ(run.status, 0);
+    std::string want = "name\t" + t.root().filename().string() +
+                       "\ntop_files\t2\ntop_k\t3\nsubfolders\t2\nsub_files\t3\nsub_k\t6\n"
+                       "total_files\t5 \ntotal_k\t9 \ncaption\t" + t.str() + "\n";
+    // The name is what follows the last '\'; a path with none shows whole.
+    want.replace(5, t.root().filename().string().size(), t.str());
+    EXPECT_EQ(run.out, want);
+}
+
+struct LineCase {
+    const char* label;
+    std::vector<std::string> args; // relative to the fixture, which is the current directory
+    std::string name;
+    std::string caption;
+    std::string totalFiles;
+};
+
+class CommandLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLineTest, TakesTheFolderFromTheArguments) {
+    TempTree t;
+    t.File("My Documents/letter", 10);
+    t.File("-platform x/f", 1);
+    t.File("trailing  /f1", 1);
+    t.File("trailing  /f2", 1);
+    t.File("bad\xff\xfe/f", 1);
+    t.File("sub/inner/deep/g", 1);
+    t.File("a file", 5);
+    t.File("here", 1);
+    t.File("\"quoted\"/q", 1);
+    const LineCase& c = GetParam();
+    ReportRun run = Report(t.str(), c.args);
+    EXPECT_EQ(run.status, 0) << c.label;
+    EXPECT_EQ(run.fields["name"], c.name) << c.label;
+    EXPECT_EQ(run.fields["caption"], c.caption) << c.label;
+    EXPECT_EQ(run.fields["total_files"], c.totalFiles) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTest,
+    ::testing::Values(
+        // No argument: the current directory, with an empty name and caption.
+        LineCase{"empty", {}, "", "", "9 "},
+        LineCase{"empty argument", {""}, "", "", "9 "},
+        LineCase{"blanks only", {"   "}, "", "", "9 "},
+        // Arguments are joined by one blank, so a path with blanks needs no quotes.
+        LineCase{"blank inside", {"My", "Documents"}, "My Documents", "My Documents", "1 "},
+        LineCase{"one argument", {"My Documents"}, "My Documents", "My Documents", "1 "},
+        // No argument is taken as an option of the toolkit.
+        LineCase{"toolkit option", {"-platform", "x"}, "-platform x", "-platform x", "1 "},
+        LineCase{"trailing blanks", {"trailing  "}, "trailing  ", "trailing  ", "2 "},
+        LineCase{"not UTF-8", {"bad\xff\xfe"}, "bad\xff\xfe", "bad\xff\xfe", "1 "},
+        // Quotes given by the user are part of the path.
+        LineCase{"quotes kept", {"\"My Documents\""}, "\"My Documents\"", "\"My Documents\"", "0 "},
+        LineCase{"quoted folder", {"\"quoted\""}, "\"quoted\"", "\"quoted\"", "1 "},
+        LineCase{"backslashes", {"sub\\inner"}, "inner", "sub\\inner", "1 "},
+        LineCase{"relative", {"sub/inner/.."}, "sub/inner/..", "sub/inner/..", "1 "},
+        LineCase{"a file", {"a file"}, "a file", "a file", "0 "},
+        LineCase{"missing", {"nowhere"}, "nowhere", "nowhere", "0 "}));
+
+} // namespace
