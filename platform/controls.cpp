@@ -98,7 +98,9 @@ ButtonControl::ButtonControl(const DialogItemTemplate& item, WindowObject* pDial
     ApplyText();
 }
 
-bool ButtonControl::IsDefault() const { return (Style() & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
+bool ButtonControl::IsDefault() const {
+    return (Style() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
 
 void ButtonControl::ApplyText() {
     if (auto* pButton = qobject_cast<QPushButton*>(Widget())) {

@@ -63,7 +63,8 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
-    if (!pDX->m_bSaveAndValidate || CharacterCount(value.View()) <= static_cast<std::size_t>(nChars))
+    if (!pDX->m_bSaveAndValidate ||
+        CharacterCount(value.View()) <= static_cast<std::size_t>(nChars))
         return;
     char szLimit[12];
     _itoa(nChars, szLimit, 10);

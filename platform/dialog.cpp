@@ -10,8 +10,7 @@ namespace {
 // Disables the owner for the life of a modal run and enables it again however the run ends.
 class OwnerDisabled {
 public:
-    explicit OwnerDisabled(HWND hOwner)
-        : m_hOwner(IsWindowEnabled(hOwner) ? hOwner : nullptr) {
+    explicit OwnerDisabled(HWND hOwner) : m_hOwner(IsWindowEnabled(hOwner) ? hOwner : nullptr) {
         if (m_hOwner)
             EnableWindow(m_hOwner, FALSE);
     }
@@ -72,9 +71,13 @@ LRESULT CDialog::DoModal() {
     return nResult;
 }
 
-void CDialog::EndDialog(int nResult) { ::EndDialog(m_hWnd, nResult); }
+void CDialog::EndDialog(int nResult) {
+    ::EndDialog(m_hWnd, nResult);
+}
 
-LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
+    return OnInitDialog();
+}
 
 BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);
@@ -87,4 +90,6 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}

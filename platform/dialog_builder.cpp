@@ -24,8 +24,8 @@ void BuildControls(DialogWindow& window, const DialogTemplate& dlgTemplate,
             continue;
         QWidget* pWidget = pControl->Widget();
         QRect area = MapDialogRect(units, item.x, item.y, item.cx, item.cy);
-        if ((item.dwStyle & SS_TYPEMASK) == SS_ICON && pControl->GetKind() ==
-                                                            WindowObject::Kind::Icon)
+        if ((item.dwStyle & SS_TYPEMASK) == SS_ICON &&
+            pControl->GetKind() == WindowObject::Kind::Icon)
             area.setSize(QSize(32, 32));
         pWidget->setGeometry(area);
         pWidget->setEnabled(!(item.dwStyle & WS_DISABLED));
@@ -66,10 +66,10 @@ void CentreDialog(HWND hDialog) {
     QSize size = pWidget->frameGeometry().size().expandedTo(pWidget->size());
     QPoint topLeft(over.x() + (over.width() - size.width()) / 2,
                    over.y() + (over.height() - size.height()) / 2);
-    topLeft.setX(std::max(available.left(),
-                          std::min(topLeft.x(), available.right() + 1 - size.width())));
-    topLeft.setY(std::max(available.top(),
-                          std::min(topLeft.y(), available.bottom() + 1 - size.height())));
+    topLeft.setX(
+        std::max(available.left(), std::min(topLeft.x(), available.right() + 1 - size.width())));
+    topLeft.setY(
+        std::max(available.top(), std::min(topLeft.y(), available.bottom() + 1 - size.height())));
     pWidget->move(topLeft);
 }
 
@@ -80,8 +80,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& dlgTemplate, HWND hOwner, CW
     QFont font = DialogFont(dlgTemplate);
     pWidget->setFont(font);
     DialogBaseUnits units = BaseUnitsOf(font);
-    QRect area = MapDialogRect(units, dlgTemplate.x, dlgTemplate.y, dlgTemplate.cx,
-                               dlgTemplate.cy);
+    QRect area = MapDialogRect(units, dlgTemplate.x, dlgTemplate.y, dlgTemplate.cx, dlgTemplate.cy);
     pWidget->setFixedSize(area.size());
     BuildControls(window, dlgTemplate, units);
     if (pWnd) {

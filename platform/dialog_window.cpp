@@ -18,7 +18,9 @@
 namespace {
 
 // Qt takes "[*]" in a window title as the place of a modified mark; doubling it shows it.
-QString LiteralTitle(QString title) { return title.replace(u"[*]"_qs, u"[*][*]"_qs); }
+QString LiteralTitle(QString title) {
+    return title.replace(u"[*]"_qs, u"[*][*]"_qs);
+}
 
 class DialogWidget : public QDialog {
 public:
@@ -123,7 +125,9 @@ DialogWindow::~DialogWindow() {
     DeleteWidget();
 }
 
-QDialog* DialogWindow::Dialog() const { return static_cast<QDialog*>(Widget()); }
+QDialog* DialogWindow::Dialog() const {
+    return static_cast<QDialog*>(Widget());
+}
 
 void DialogWindow::ApplyText() {
     if (QWidget* pWidget = Widget())

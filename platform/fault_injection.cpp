@@ -8,7 +8,9 @@ int g_nFailingTextUpdates = 0;
 
 } // namespace
 
-void FailWindowTextUpdates(int nCount) { g_nFailingTextUpdates = nCount > 0 ? nCount : 0; }
+void FailWindowTextUpdates(int nCount) {
+    g_nFailingTextUpdates = nCount > 0 ? nCount : 0;
+}
 
 void CheckWindowTextAllocation() {
     if (g_nFailingTextUpdates > 0) {

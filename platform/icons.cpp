@@ -49,8 +49,12 @@ IconObject::IconObject(QImage large, QImage small)
     m_icon.addPixmap(QPixmap::fromImage(m_small));
 }
 
-HINSTANCE AfxGetResourceHandle() { return &g_programModule; }
-HINSTANCE AfxGetInstanceHandle() { return &g_programModule; }
+HINSTANCE AfxGetResourceHandle() {
+    return &g_programModule;
+}
+HINSTANCE AfxGetInstanceHandle() {
+    return &g_programModule;
+}
 
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
     if (hInstance != &g_programModule || !IS_INTRESOURCE(lpIconName))
@@ -62,7 +66,8 @@ HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
     const IconResource* pResource = FindIconResource(nId);
     if (pResource == nullptr)
         return nullptr;
-    auto pIcon = std::make_unique<IconObject>(ImageSized(*pResource, 32), ImageSized(*pResource, 16));
+    auto pIcon =
+        std::make_unique<IconObject>(ImageSized(*pResource, 32), ImageSized(*pResource, 16));
     HICON hIcon = pIcon.get();
     loaded.emplace(nId, std::move(pIcon));
     return hIcon;

@@ -39,7 +39,9 @@ MenuObject::MenuObject() {
     SetStandardSystemItems();
 }
 
-MenuObject::~MenuObject() { LiveMenus().erase(this); }
+MenuObject::~MenuObject() {
+    LiveMenus().erase(this);
+}
 
 bool MenuObject::IsLive(const MenuObject* hMenu) {
     return hMenu != nullptr && LiveMenus().contains(hMenu);
@@ -57,9 +59,13 @@ BOOL CMenu::AppendMenuA(UINT nFlags, UINT_PTR nIDNewItem, LPCSTR lpszNewItem) {
     return ::AppendMenuA(m_hMenu, nFlags, nIDNewItem, lpszNewItem);
 }
 
-int CMenu::GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }
+int CMenu::GetMenuItemCount() const {
+    return ::GetMenuItemCount(m_hMenu);
+}
 
-UINT CMenu::GetMenuItemID(int nPos) const { return ::GetMenuItemID(m_hMenu, nPos); }
+UINT CMenu::GetMenuItemID(int nPos) const {
+    return ::GetMenuItemID(m_hMenu, nPos);
+}
 
 int CMenu::GetMenuStringA(UINT nIDItem, CString& rString, UINT nFlags) const {
     const MenuObject::Item* pItem = FindItem(m_hMenu, nIDItem, nFlags);

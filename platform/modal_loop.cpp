@@ -17,7 +17,9 @@ std::function<void(HWND)> g_hook;
 
 // Whether the loop lets the display serve input and painting after the message it has just
 // delivered. Every message for now.
-bool ShouldServeInput() { return true; }
+bool ShouldServeInput() {
+    return true;
+}
 
 bool LoopGoesOn(HWND hDialog) {
     if (!IsWindow(hDialog))
@@ -43,9 +45,13 @@ BOOL DispatchOnePostedMessage() {
     return TRUE;
 }
 
-HWND ActiveModalDialog() { return g_modalStack.empty() ? nullptr : g_modalStack.back(); }
+HWND ActiveModalDialog() {
+    return g_modalStack.empty() ? nullptr : g_modalStack.back();
+}
 
-void SetModalLoopHook(std::function<void(HWND)> hook) { g_hook = std::move(hook); }
+void SetModalLoopHook(std::function<void(HWND)> hook) {
+    g_hook = std::move(hook);
+}
 
 LRESULT RunModalLoop(HWND hDialog) {
     if (!IsWindow(hDialog) || hDialog->GetKind() != WindowObject::Kind::Dialog)

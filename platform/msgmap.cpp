@@ -20,7 +20,9 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
     return &messageMap;
 }
 
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
+    return GetThisMessageMap();
+}
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessage,
                                                      UINT nCode, UINT nID) {
@@ -41,5 +43,9 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, UINT nCode) {
     return TRUE;
 }
 
-CCmdTarget* AfxGetAppCommandTarget() { return g_pAppCommandTarget; }
-void AfxSetAppCommandTarget(CCmdTarget* pTarget) { g_pAppCommandTarget = pTarget; }
+CCmdTarget* AfxGetAppCommandTarget() {
+    return g_pAppCommandTarget;
+}
+void AfxSetAppCommandTarget(CCmdTarget* pTarget) {
+    g_pAppCommandTarget = pTarget;
+}

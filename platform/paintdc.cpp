@@ -26,7 +26,9 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint) {
     return hDC;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT*) { return TRUE; }
+BOOL EndPaint(HWND, const PAINTSTRUCT*) {
+    return TRUE;
+}
 
 BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
     if (hDC == nullptr || hIcon == nullptr)
@@ -40,4 +42,6 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) {
     m_hDC = BeginPaint(m_hWnd, &m_ps);
 }
 
-CPaintDC::~CPaintDC() { EndPaint(m_hWnd, &m_ps); }
+CPaintDC::~CPaintDC() {
+    EndPaint(m_hWnd, &m_ps);
+}

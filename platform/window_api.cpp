@@ -45,7 +45,9 @@ LRESULT DefWindowProcA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return hWnd->DefaultProc(message, wParam, lParam);
 }
 
-BOOL IsWindow(HWND hWnd) { return WindowObject::IsLive(hWnd); }
+BOOL IsWindow(HWND hWnd) {
+    return WindowObject::IsLive(hWnd);
+}
 
 BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString) {
     if (!WindowObject::IsLive(hWnd))
@@ -131,9 +133,13 @@ HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
     return hDlg->FindChild(nIDDlgItem);
 }
 
-int GetDlgCtrlID(HWND hWnd) { return WindowObject::IsLive(hWnd) ? hWnd->Id() : 0; }
+int GetDlgCtrlID(HWND hWnd) {
+    return WindowObject::IsLive(hWnd) ? hWnd->Id() : 0;
+}
 
-HWND GetParent(HWND hWnd) { return WindowObject::IsLive(hWnd) ? hWnd->Parent() : nullptr; }
+HWND GetParent(HWND hWnd) {
+    return WindowObject::IsLive(hWnd) ? hWnd->Parent() : nullptr;
+}
 
 BOOL EndDialog(HWND hDlg, LPARAM nResult) {
     DialogWindow* pDialog = AsDialog(hDlg);
@@ -146,8 +152,8 @@ BOOL EndDialog(HWND hDlg, LPARAM nResult) {
 BOOL DestroyWindow(HWND hWnd) {
     if (!WindowObject::IsLive(hWnd))
         return FALSE;
-    if (WindowObject* pParent = hWnd->Parent(); pParent && hWnd->GetKind() !=
-                                                               WindowObject::Kind::Dialog) {
+    if (WindowObject* pParent = hWnd->Parent();
+        pParent && hWnd->GetKind() != WindowObject::Kind::Dialog) {
         pParent->DestroyChild(hWnd);
         return TRUE;
     }

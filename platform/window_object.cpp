@@ -55,7 +55,9 @@ LRESULT WindowObject::Proc(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefaultProc(message, wParam, lParam);
 }
 
-LRESULT WindowObject::DefaultProc(UINT, WPARAM, LPARAM) { return 0; }
+LRESULT WindowObject::DefaultProc(UINT, WPARAM, LPARAM) {
+    return 0;
+}
 
 void WindowObject::SetText(std::string_view text) {
     if (text == m_text)

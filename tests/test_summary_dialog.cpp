@@ -2,8 +2,8 @@
 // how it shows names, how it closes, its system menu and About box, and memory running out.
 
 #include <QLabel>
-#include <QWindow>
 #include <QPushButton>
+#include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -130,49 +130,64 @@ Shown Done(const char* tf, const char* ts, const char* sc, const char* sf, const
     return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StagedScanEndTest,
-    ::testing::Values(
-        EndCase{"ThreeFilesNoSubfolder",
-                [](const TempTree& t) {
-                    t.File("a", 1000);
-                    t.File("b", 2000);
-                    t.File("c", 3000);
-                },
-                "", Done("3", "5", "0", "0", "0", "3 ", "5 ", 1, 1), 2},
-        EndCase{"OnlyOneSubfolder", [](const TempTree& t) { t.File("sub/f", 4096); }, "",
-                Done("0", "0", "1", "1", "4", "1 ", "4 ", 2, 2), 3},
-        EndCase{"EachSideTruncatedOnItsOwn",
-                [](const TempTree& t) {
-                    t.File("f", 1023);
-                    t.File("sub/g", 1023);
-                },
-                "", Done("1", "0", "1", "1", "0", "2 ", "0 ", 2, 2), 3},
-        EndCase{"DeeperFoldersWalkedNotCounted",
-                [](const TempTree& t) {
-                    t.File("s/t/u/deep", 2048);
-                    t.File("s/t/v", 1024);
-                    t.Dir("s/t/w");
-                },
-                "", Done("0", "0", "1", "2", "3", "2 ", "3 ", 2, 2), 3},
-        EndCase{"DotNamesSkipped",
-                [](const TempTree& t) {
-                    t.File(".hidden", 5000);
-                    t.File(".cache/x", 5000);
-                    t.File("seen", 2048);
-                },
-                "", Done("1", "2", "0", "0", "0", "1 ", "2 ", 1, 1), 2},
-        EndCase{"FolderThatCannotBeEnumerated", [](const TempTree&) {}, "missing",
-                Done("0", "0", "0", "0", "0", "0 ", "0 ", 1, 1), 2},
-        EndCase{"EmptyFolder", [](const TempTree&) {}, "",
-                Done("0", "0", "0", "0", "0", "0 ", "0 ", 1, 1), 2},
-        EndCase{"LargeFilesPastTwoGigabytes",
-                [](const TempTree& t) {
-                    t.File("big", 5LL << 30);
-                    t.File("sub/bigger", 3LL << 31);
-                },
-                "", Done("1", "5242880", "1", "1", "6291456", "2 ", "11534336 ", 2, 2), 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StagedScanEndTest,
+                         ::testing::Values(EndCase{"ThreeFilesNoSubfolder",
+                                                   [](const TempTree& t) {
+                                                       t.File("a", 1000);
+                                                       t.File("b", 2000);
+                                                       t.File("c", 3000);
+                                                   },
+                                                   "",
+                                                   Done("3", "5", "0", "0", "0", "3 ", "5 ", 1, 1),
+                                                   2},
+                                           EndCase{
+                                               "OnlyOneSubfolder",
+                                               [](const TempTree& t) { t.File("sub/f", 4096); }, "",
+                                               Done("0", "0", "1", "1", "4", "1 ", "4 ", 2, 2), 3},
+                                           EndCase{"EachSideTruncatedOnItsOwn",
+                                                   [](const TempTree& t) {
+                                                       t.File("f", 1023);
+                                                       t.File("sub/g", 1023);
+                                                   },
+                                                   "",
+                                                   Done("1", "0", "1", "1", "0", "2 ", "0 ", 2, 2),
+                                                   3},
+                                           EndCase{"DeeperFoldersWalkedNotCounted",
+                                                   [](const TempTree& t) {
+                                                       t.File("s/t/u/deep", 2048);
+                                                       t.File("s/t/v", 1024);
+                                                       t.Dir("s/t/w");
+                                                   },
+                                                   "",
+                                                   Done("0", "0", "1", "2", "3", "2 ", "3 ", 2, 2),
+                                                   3},
+                                           EndCase{"DotNamesSkipped",
+                                                   [](const TempTree& t) {
+                                                       t.File(".hidden", 5000);
+                                                       t.File(".cache/x", 5000);
+                                                       t.File("seen", 2048);
+                                                   },
+                                                   "",
+                                                   Done("1", "2", "0", "0", "0", "1 ", "2 ", 1, 1),
+                                                   2},
+                                           EndCase{
+                                               "FolderThatCannotBeEnumerated",
+                                               [](const TempTree&) {}, "missing", Done("0", "0", "0", "0", "0", "0 ", "0 ", 1, 1),
+                                               2},
+                                           EndCase{
+                                               "EmptyFolder",
+                                               [](const TempTree&) {}, "", Done("0", "0", "0", "0", "0", "0 ", "0 ", 1, 1),
+                                               2},
+                                           EndCase{"LargeFilesPastTwoGigabytes",
+                                                   [](const TempTree& t) {
+                                                       t.File("big", 5LL << 30);
+                                                       t.File("sub/bigger", 3LL << 31);
+                                                   },
+                                                   "",
+                                                   Done("1", "5242880", "1", "1", "6291456", "2 ",
+                                                        "11534336 ", 2, 2),
+                                                   3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SummaryDialogTest, SubfolderThatCannotBeEnumeratedStillStepsTheBar) {
     TempTree tree;
@@ -297,7 +312,8 @@ INSTANTIATE_TEST_SUITE_P(Names, PlainTextNameTest,
                          ::testing::Values(PlainCase{"Ampersand", "Tom & Jerry", "Tom & Jerry"},
                                            PlainCase{"DoubleAmpersand", "a&&b", "a&&b"},
                                            PlainCase{"Markup", "<b>x</b>", "<b>x</b>"},
-                                           PlainCase{"Newline", "two\nlines", "two\xEF\xBF\xBDlines"},
+                                           PlainCase{"Newline", "two\nlines",
+                                                     "two\xEF\xBF\xBDlines"},
                                            PlainCase{"InvalidUtf8", "bad\xFF\xFEname",
                                                      "bad\xEF\xBF\xBD\xEF\xBF\xBDname"},
                                            PlainCase{"Accented", "caf\xC3\xA9", "caf\xC3\xA9"}),
@@ -351,19 +367,20 @@ TEST_P(ClosingTest, ClosesAndStopsTheScan) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, ClosingTest,
-    ::testing::Values(CloseCase{Closer::Enter, false, IDOK}, CloseCase{Closer::Esc, false, IDCANCEL},
-                      CloseCase{Closer::CloseBox, false, IDCANCEL},
-                      CloseCase{Closer::SystemMenuClose, false, IDCANCEL},
-                      CloseCase{Closer::OkButton, false, IDOK}, CloseCase{Closer::Enter, true, IDOK},
-                      CloseCase{Closer::Esc, true, IDCANCEL},
-                      CloseCase{Closer::CloseBox, true, IDCANCEL},
-                      CloseCase{Closer::SystemMenuClose, true, IDCANCEL}),
-    [](const auto& info) {
-        return std::string(CloserName(info.param.closer)) +
-               (info.param.bAfterDone ? "AfterDone" : "BeforeDone");
-    });
+INSTANTIATE_TEST_SUITE_P(Ways, ClosingTest,
+                         ::testing::Values(CloseCase{Closer::Enter, false, IDOK},
+                                           CloseCase{Closer::Esc, false, IDCANCEL},
+                                           CloseCase{Closer::CloseBox, false, IDCANCEL},
+                                           CloseCase{Closer::SystemMenuClose, false, IDCANCEL},
+                                           CloseCase{Closer::OkButton, false, IDOK},
+                                           CloseCase{Closer::Enter, true, IDOK},
+                                           CloseCase{Closer::Esc, true, IDCANCEL},
+                                           CloseCase{Closer::CloseBox, true, IDCANCEL},
+                                           CloseCase{Closer::SystemMenuClose, true, IDCANCEL}),
+                         [](const auto& info) {
+                             return std::string(CloserName(info.param.closer)) +
+                                    (info.param.bAfterDone ? "AfterDone" : "BeforeDone");
+                         });
 
 TEST_F(SummaryDialogTest, FocusStartsOnOkAndTabGoesToAbout) {
     QWidget* pFirst = nullptr;
@@ -510,7 +527,8 @@ TEST_F(SummaryDialogTest, AboutBoxSitsOverTheSummaryWindow) {
     m_nestedHook = [&](HWND hBox) {
         box = WidgetOf(hBox)->geometry();
         for (const auto& pChild : hBox->Children()) {
-            if (auto* pLabel = qobject_cast<QLabel*>(pChild->Widget()); pLabel && !pLabel->pixmap().isNull())
+            if (auto* pLabel = qobject_cast<QLabel*>(pChild->Widget());
+                pLabel && !pLabel->pixmap().isNull())
                 icon = pLabel->pixmap();
         }
         CloseBy(hBox, Closer::Esc);

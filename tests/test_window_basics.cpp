@@ -82,10 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{"OtherMessagesChangeNothing", {{WM_PAINT, 5, 5, 0, 0, 100, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-HWND Handle(std::uintptr_t n) { return reinterpret_cast<HWND>(n); }
+HWND Handle(std::uintptr_t n) {
+    return reinterpret_cast<HWND>(n);
+}
 
 int g_nWakes = 0;
-void CountWake() { ++g_nWakes; }
+void CountWake() {
+    ++g_nWakes;
+}
 
 TEST(PostedMessageQueueTest, FirstInFirstOutAndPurgedByWindow) {
     PostedMessageQueue queue;
@@ -149,7 +153,7 @@ TEST(MessageMapTest, OwnEntriesFirstThenTheBaseClassMaps) {
         {7, 0, TRUE, "derived 7"},  // the derived map hides the base's entry
         {IDOK, 0, TRUE, "base ok"}, // reached through two maps
         {9, BN_CLICKED, TRUE, "base clicked 9"},
-        {9, 1, FALSE, nullptr},  // another notification code is another command
+        {9, 1, FALSE, nullptr},    // another notification code is another command
         {1000, 0, FALSE, nullptr}, // no handler anywhere
         {1001, 0, FALSE, nullptr},
     };
@@ -171,9 +175,12 @@ TEST(AppNameTest, FileNameWithoutItsExtension) {
         const char* name;
     };
     const Case cases[] = {
-        {"/usr/bin/cobbleby", "cobbleby"}, {"/opt/x/Cobbleby.EXE", "Cobbleby"},
-        {"cobbleby.bin.old", "cobbleby.bin"}, {"/home/u/.hidden", ".hidden"},
-        {"/a.b/name", "name"}, {"", ""},
+        {"/usr/bin/cobbleby", "cobbleby"},
+        {"/opt/x/Cobbleby.EXE", "Cobbleby"},
+        {"cobbleby.bin.old", "cobbleby.bin"},
+        {"/home/u/.hidden", ".hidden"},
+        {"/a.b/name", "name"},
+        {"", ""},
     };
     for (const Case& c : cases) {
         char buffer[64];

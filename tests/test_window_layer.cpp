@@ -187,8 +187,9 @@ TEST_F(WindowLayerTest, MaxCharsCountsCharactersNotBytes) {
         {CP_UTF8, "12345678901234567", 17, true},
         {CP_UTF8, "123456789012345678", 17, false},
         // Seventeen two-byte characters are seventeen characters.
-        {CP_UTF8, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
-                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+        {CP_UTF8,
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
          17, true},
         {932, "\x95\x5C\x95\x5C\x95\x5C", 3, true},
         {932, "\x95\x5C\x95\x5C\x95\x5C", 2, false},
@@ -211,8 +212,8 @@ TEST_F(WindowLayerTest, MaxCharsCountsCharactersNotBytes) {
             EXPECT_TRUE(m_boxes.empty());
         } else {
             ASSERT_EQ(m_boxes.size(), 1u);
-            EXPECT_EQ(m_boxes[0].text, "Please enter no more than " + std::to_string(c.limit) +
-                                           " characters.");
+            EXPECT_EQ(m_boxes[0].text,
+                      "Please enter no more than " + std::to_string(c.limit) + " characters.");
         }
     }
 }
@@ -232,7 +233,8 @@ TEST_F(WindowLayerTest, ResourcesLoad) {
     EXPECT_EQ(LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_APP)), hIcon);
     EXPECT_EQ(LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(129)), nullptr);
     EXPECT_EQ(LoadIconA(AfxGetResourceHandle(), "IDI_APP"), nullptr);
-    EXPECT_EQ(hIcon->Large().size(), QSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
+    EXPECT_EQ(hIcon->Large().size(),
+              QSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
     EXPECT_EQ(hIcon->Small().size(), QSize(16, 16));
     // The large image is a disc: opaque in the middle, clear in the corners.
     EXPECT_EQ(qAlpha(hIcon->Large().pixel(16, 16)), 255);
@@ -356,7 +358,9 @@ TEST_F(WindowLayerTest, DisplayTextOfWindowText) {
         {"Tom && Jerry", true, "Tom & Jerry"},
         {"Tom && Jerry", false, "Tom && Jerry"},
         {"a\tb", false, "a b"},
-        {"a\rb\n", false, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+        {"a\rb\n", false,
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"},
         {"<b>x</b>", false, "<b>x</b>"},
     };
     CodePageScope codePage(CP_UTF8);

@@ -36,9 +36,9 @@ struct Shown {
 
 inline std::ostream& operator<<(std::ostream& os, const Shown& s) {
     return os << "{caption '" << s.caption << "' name '" << s.name << "' top '" << s.topFiles
-              << "' '" << s.topSize << "' count '" << s.subCount << "' sub '" << s.subFiles
-              << "' '" << s.subSize << "' total '" << s.totalFiles << "' '" << s.totalSize
-              << "' bar " << s.pos << " of " << s.lower << ".." << s.upper
+              << "' '" << s.topSize << "' count '" << s.subCount << "' sub '" << s.subFiles << "' '"
+              << s.subSize << "' total '" << s.totalFiles << "' '" << s.totalSize << "' bar "
+              << s.pos << " of " << s.lower << ".." << s.upper
               << (s.barVisible ? " shown" : " hidden") << "}";
 }
 
@@ -50,7 +50,9 @@ inline std::string TextOf(HWND hWnd) {
     return text;
 }
 
-inline std::string ItemText(HWND hDlg, int nId) { return TextOf(GetDlgItem(hDlg, nId)); }
+inline std::string ItemText(HWND hDlg, int nId) {
+    return TextOf(GetDlgItem(hDlg, nId));
+}
 
 inline Shown ShownBy(HWND hDlg) {
     Shown s;
@@ -71,7 +73,9 @@ inline Shown ShownBy(HWND hDlg) {
     return s;
 }
 
-inline QWidget* WidgetOf(HWND hWnd) { return hWnd ? hWnd->Widget() : nullptr; }
+inline QWidget* WidgetOf(HWND hWnd) {
+    return hWnd ? hWnd->Widget() : nullptr;
+}
 
 inline void PressKey(QWidget* pWidget, int nKey, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, nKey, mods);

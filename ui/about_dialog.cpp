@@ -9,4 +9,6 @@ CAboutDialog::CAboutDialog() : CDialog(IDD_ABOUT) {}
 
 CAboutDialog::~CAboutDialog() {}
 
-void CAboutDialog::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
+void CAboutDialog::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+}

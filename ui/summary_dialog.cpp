@@ -116,7 +116,9 @@ void CSummaryDialog::OnPaint() {
     }
 }
 
-HCURSOR CSummaryDialog::OnQueryDragIcon() { return m_hIcon; }
+HCURSOR CSummaryDialog::OnQueryDragIcon() {
+    return m_hIcon;
+}
 
 void CSummaryDialog::OnAbout() {
     CAboutDialog dlgAbout;
