@@ -1,7 +1,8 @@
 #pragma once
 
 // The icon behind an HICON: its large (32 x 32) and small (16 x 16) images. Icons are made
-// once per resource and live until the process ends.
+// once per resource and live until the process ends, past the QApplication, so they hold only
+// images, never pixmaps.
 
 #include <QIcon>
 #include <QImage>
@@ -13,10 +14,9 @@ public:
     const QImage& Large() const { return m_large; }
     const QImage& Small() const { return m_small; }
     // Both images, for a window's icon.
-    const QIcon& Icon() const { return m_icon; }
+    QIcon Icon() const;
 
 private:
     QImage m_large;
     QImage m_small;
-    QIcon m_icon;
 };

@@ -44,9 +44,13 @@ QImage ImageSized(const IconResource& resource, int size) {
 } // namespace
 
 IconObject::IconObject(QImage large, QImage small)
-    : m_large(std::move(large)), m_small(std::move(small)) {
-    m_icon.addPixmap(QPixmap::fromImage(m_large));
-    m_icon.addPixmap(QPixmap::fromImage(m_small));
+    : m_large(std::move(large)), m_small(std::move(small)) {}
+
+QIcon IconObject::Icon() const {
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(m_large));
+    icon.addPixmap(QPixmap::fromImage(m_small));
+    return icon;
 }
 
 HINSTANCE AfxGetResourceHandle() {
