@@ -15,6 +15,7 @@
 #include "platform/msgbox.h"
 #include "platform/window_object.h"
 #include "platform/winhelp.h"
+#include "platform/winmain.h"
 #include "platform/winmsg.h"
 #include "res/resource.h"
 #include "ui/summary_dialog.h"
@@ -105,6 +106,32 @@ TEST_F(AppTest, F1InEitherDialogAsksForItsHelpContextAndSaysHelpCannotStart) {
         EXPECT_EQ(b.text, "Failed to launch help.");
         EXPECT_EQ(b.caption, AfxGetAppName());
     }
+}
+
+TEST_F(AppTest, RepeatedRunsLeaveTheOpenDescriptorsAsTheyWere) {
+    t.File("a/b/c", 1);
+    t.File("d/e", 1);
+    auto runToDone = [&] {
+        SetModalLoopHook([&](HWND hDialog) {
+            auto* pDialog = static_cast<CSummaryDialog*>(app.m_pMainWnd);
+            if (!pDialog->m_strTotalFiles.IsEmpty())
+                EndDialog(hDialog, IDOK);
+        });
+        app.InitInstance();
+    };
+    // The toolkit opens what it needs on the first runs; the program's own must not add up.
+    runToDone();
+    runToDone();
+    int nBefore = OpenDescriptorCount();
+    for (int i = 0; i < 5; ++i)
+        runToDone();
+    EXPECT_EQ(OpenDescriptorCount(), nBefore);
+}
+
+TEST(DesktopEntry, NamesTheProgramByItsApplicationId) {
+    // Wayland finds the icon through the application id, which must name the desktop entry.
+    std::string entry = std::string(COBBLEBY_PACKAGING_DIR) + "/" + kDesktopId + ".desktop";
+    EXPECT_EQ(access(entry.c_str(), R_OK), 0) << entry;
 }
 
 TEST(AppName, IsTheExecutablesFileNameWithoutItsExtension) {
