@@ -263,6 +263,33 @@ TEST(HostileSizes, SparseFilesPastTheLargestSumNeverWrap) {
     EXPECT_GT(BytesToK(got.bytes), 0);
 }
 
+// Runs body in a child process and returns what it returned, or why the child failed.
+std::string InChild(const std::function<std::string()>& body) {
+    int pipefd[2];
+    if (pipe(pipefd) != 0)
+        return "pipe failed";
+    pid_t pid = fork();
+    if (pid < 0)
+        return "fork failed";
+    if (pid == 0) {
+        close(pipefd[0]);
+        std::string result = body();
+        ssize_t n = write(pipefd[1], result.data(), result.size());
+        _exit(n < 0 ? 2 : 0);
+    }
+    close(pipefd[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipefd[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<std::size_t>(n));
+    close(pipefd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        result += " (the child failed)";
+    return result;
+}
+
 // Runs body as an unprivileged user in a child process, for checks that root would pass by
 // ignoring permissions. body returns a failure message, or an empty string.
 void AsUnprivileged(const std::string& root, const std::function<std::string()>& body) {
@@ -272,30 +299,12 @@ void AsUnprivileged(const std::string& root, const std::function<std::string()>&
         return;
     }
     ASSERT_EQ(chown(root.c_str(), 65534, 65534), 0);
-    int pipefd[2];
-    ASSERT_EQ(pipe(pipefd), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(pipefd[0]);
-        std::string failure;
+    std::string failure = InChild([&]() -> std::string {
         if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
             setresuid(65534, 65534, 65534) != 0)
-            failure = "cannot drop privileges";
-        else
-            failure = body();
-        ssize_t n = write(pipefd[1], failure.data(), failure.size());
-        _exit(n < 0 ? 2 : 0);
-    }
-    close(pipefd[1]);
-    std::string failure;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipefd[0], buffer, sizeof buffer)) > 0;)
-        failure.append(buffer, static_cast<std::size_t>(n));
-    close(pipefd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            return "cannot drop privileges";
+        return body();
+    });
     EXPECT_EQ(failure, "");
 }
 
@@ -329,29 +338,12 @@ TEST(HostilePermissions, WhatCannotBeReadCountsAsNothing) {
 // Runs body in a child process with a mount namespace of its own; the result says why it
 // could not, or what body found wrong.
 std::string InMountNamespace(const std::function<std::string()>& body) {
-    int pipefd[2];
-    if (pipe(pipefd) != 0)
-        return "pipe failed";
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(pipefd[0]);
-        std::string result;
+    return InChild([&]() -> std::string {
         int flags = CLONE_NEWNS | (geteuid() == 0 ? 0 : CLONE_NEWUSER);
         if (unshare(flags) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            result = "skip: no mount namespace here";
-        else
-            result = body();
-        ssize_t n = write(pipefd[1], result.data(), result.size());
-        _exit(n < 0 ? 2 : 0);
-    }
-    close(pipefd[1]);
-    std::string result;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipefd[0], buffer, sizeof buffer)) > 0;)
-        result.append(buffer, static_cast<std::size_t>(n));
-    close(pipefd[0]);
-    waitpid(pid, nullptr, 0);
-    return result;
+            return "skip: no mount namespace here";
+        return body();
+    });
 }
 
 TEST(HostileMounts, AFolderBoundOntoItsOwnDescendantIsNotEnteredAgain) {
