@@ -10,6 +10,7 @@
 #include "platform/icons.h"
 #include "platform/progress_control.h"
 #include "platform/resource_data.h"
+#include "platform/window_api.h"
 #include "platform/winmsg.h"
 #include "platform/winstyle.h"
 
@@ -89,6 +90,9 @@ ButtonControl::ButtonControl(const DialogItemTemplate& item, WindowObject* pDial
     pButton->setDefault(IsDefault());
     pButton->setFocusPolicy((item.dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     QObject::connect(pButton, &QPushButton::clicked, pButton, [this] {
+        // A disabled dialog takes no input through its controls either.
+        if (!IsWindowEnabled(Parent()))
+            return;
         DispatchMessageGuarded(Parent(), WM_COMMAND,
                                MAKEWPARAM(static_cast<WORD>(Id()), BN_CLICKED),
                                reinterpret_cast<LPARAM>(this));

@@ -4,11 +4,14 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include "platform/controls.h"
 #include "platform/dispatch.h"
 #include "platform/icon_object.h"
+#include "platform/modal_loop.h"
 #include "platform/paintdc.h"
 #include "platform/resource_data.h"
 #include "platform/window_api.h"
@@ -28,7 +31,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override {
-        if (!isEnabled())
+        if (!IsWindowEnabled(m_pWindow))
             return;
         const int nKey = pEvent->key();
         const auto mods = pEvent->modifiers() & ~Qt::KeypadModifier;
@@ -51,12 +54,12 @@ protected:
     void closeEvent(QCloseEvent* pEvent) override {
         // The window closes only through its dialog's own handling of SC_CLOSE.
         pEvent->ignore();
-        if (isEnabled() && WindowObject::IsLive(m_pWindow))
+        if (IsWindowEnabled(m_pWindow))
             DispatchMessageGuarded(m_pWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
 
     void contextMenuEvent(QContextMenuEvent* pEvent) override {
-        if (isEnabled())
+        if (IsWindowEnabled(m_pWindow))
             TrackSystemMenu(m_pWindow, pEvent->globalPos());
     }
 
@@ -68,10 +71,29 @@ protected:
     void changeEvent(QEvent* pEvent) override {
         if (pEvent->type() == QEvent::WindowStateChange)
             update();
+        if (pEvent->type() == QEvent::ActivationChange && isActiveWindow())
+            PassActivationOn();
         QDialog::changeEvent(pEvent);
     }
 
 private:
+    // A disabled dialog that is activated (clicked on) hands the activation to the dialog it
+    // is waiting for, so that keys go where they can be handled.
+    void PassActivationOn() {
+        if (IsWindowEnabled(m_pWindow))
+            return;
+        HWND hModal = ActiveModalDialog();
+        if (hModal == nullptr || hModal == m_pWindow || !IsWindowVisible(hModal))
+            return;
+        QPointer<QWidget> pTarget = hModal->Widget();
+        QTimer::singleShot(0, pTarget, [pTarget] {
+            if (pTarget) {
+                pTarget->raise();
+                pTarget->activateWindow();
+            }
+        });
+    }
+
     void PressDefault() {
         if (WindowObject* pButton = m_pWindow->DefaultButton()) {
             if (pButton->Widget() && pButton->Widget()->isEnabled())
@@ -114,6 +136,9 @@ DialogWindow::DialogWindow(const DialogTemplate& dlgTemplate, WindowObject* pOwn
     QWidget* pOwnerWidget = pOwner ? pOwner->Widget() : nullptr;
     auto* pWidget = new DialogWidget(this, pOwnerWidget);
     pWidget->setWindowFlags(FlagsFor(dlgTemplate));
+    // An owned dialog blocks input to its owner's window while it is shown.
+    if (pOwnerWidget)
+        pWidget->setWindowModality(Qt::WindowModal);
     pWidget->setSizeGripEnabled(false);
     SetWidget(pWidget);
     SetText(dlgTemplate.pszCaption ? dlgTemplate.pszCaption : "");

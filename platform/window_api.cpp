@@ -116,15 +116,15 @@ BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
 }
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
-    if (!WindowObject::IsLive(hWnd) || hWnd->Widget() == nullptr)
+    if (!WindowObject::IsLive(hWnd))
         return FALSE;
-    BOOL bWasDisabled = hWnd->Widget()->isEnabled() ? FALSE : TRUE;
-    hWnd->Widget()->setEnabled(bEnable != FALSE);
+    BOOL bWasDisabled = hWnd->IsEnabled() ? FALSE : TRUE;
+    hWnd->SetEnabled(bEnable != FALSE);
     return bWasDisabled;
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {
-    return WindowObject::IsLive(hWnd) && hWnd->Widget() && hWnd->Widget()->isEnabled();
+    return WindowObject::IsLive(hWnd) && hWnd->IsEnabled();
 }
 
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {

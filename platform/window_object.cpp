@@ -68,6 +68,19 @@ void WindowObject::SetText(std::string_view text) {
     ApplyText();
 }
 
+bool WindowObject::IsEnabled() const {
+    if (m_kind == Kind::Dialog)
+        return !m_bDialogDisabled;
+    return m_pWidget && m_pWidget->isEnabled();
+}
+
+void WindowObject::SetEnabled(bool bEnabled) {
+    if (m_kind == Kind::Dialog)
+        m_bDialogDisabled = !bEnabled;
+    else if (m_pWidget)
+        m_pWidget->setEnabled(bEnabled);
+}
+
 WindowObject* WindowObject::AddChild(std::unique_ptr<WindowObject> pChild) {
     m_children.push_back(std::move(pChild));
     return m_children.back().get();

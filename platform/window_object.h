@@ -52,6 +52,11 @@ public:
 
     QWidget* Widget() const { return m_pWidget; }
 
+    // Whether the window takes input. A dialog keeps its look while disabled (its controls do
+    // not turn grey, as they do when Qt disables a window); a control is disabled in Qt.
+    bool IsEnabled() const;
+    void SetEnabled(bool bEnabled);
+
     CWnd* AttachedWnd() const { return m_pWnd; }
     void Attach(CWnd* pWnd) { m_pWnd = pWnd; }
 
@@ -79,6 +84,7 @@ private:
     WindowObject* m_pParent;
     std::string m_text;
     int m_nTextChanges = 0;
+    bool m_bDialogDisabled = false;
     QPointer<QWidget> m_pWidget;
     CWnd* m_pWnd = nullptr;
     std::vector<std::unique_ptr<WindowObject>> m_children;

@@ -520,6 +520,33 @@ INSTANTIATE_TEST_SUITE_P(
                       AboutCase{Opener::SysCommandLowBits, Closer::Enter, "SysCommandThenEnter"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST_F(SummaryDialogTest, SummaryTakesNoInputWhileTheAboutBoxIsOpenAndKeepsItsLook) {
+    bool bLooksEnabled = false;
+    bool bStillOpen = false;
+    int nAboutOpened = 0;
+    m_nestedHook = [&](HWND hBox) {
+        HWND hSummary = GetParent(hBox);
+        ++nAboutOpened;
+        bLooksEnabled = WidgetOf(GetDlgItem(hSummary, IDOK))->isEnabled();
+        // Input meant for the summary window goes nowhere while the box is open.
+        static_cast<QAbstractButton*>(WidgetOf(GetDlgItem(hSummary, IDOK)))->click();
+        static_cast<QAbstractButton*>(WidgetOf(GetDlgItem(hSummary, IDC_ABOUT)))->click();
+        PressKey(WidgetOf(hSummary), Qt::Key_Escape);
+        WidgetOf(hSummary)->close();
+        bStillOpen = IsWindow(hSummary) && IsWindow(hBox);
+        CloseBy(hBox, Closer::Esc);
+    };
+    LRESULT nResult = Run("nowhere", [&](HWND hDlg, int nTurn) {
+        if (nTurn == 0)
+            OpenAboutForTest(hDlg);
+        return nTurn == 1;
+    });
+    EXPECT_EQ(nAboutOpened, 1);
+    EXPECT_TRUE(bLooksEnabled);
+    EXPECT_TRUE(bStillOpen);
+    EXPECT_EQ(nResult, IDCANCEL);
+}
+
 TEST_F(SummaryDialogTest, AboutBoxSitsOverTheSummaryWindow) {
     QRect summary;
     QRect box;
