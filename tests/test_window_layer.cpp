@@ -347,6 +347,42 @@ TEST_F(WindowLayerTest, ProgressBarNeverShowsTheBusyAnimation) {
     });
 }
 
+// Stands in for the application object: the command target of last resort.
+class CHelpTarget : public CCmdTarget {
+public:
+    std::vector<HWND> m_helpedIn;
+
+protected:
+    void OnHelp() { m_helpedIn.push_back(ActiveModalDialog()); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CHelpTarget, CCmdTarget)
+ON_COMMAND(ID_HELP, OnHelp)
+END_MESSAGE_MAP()
+
+TEST_F(WindowLayerTest, F1ReachesTheApplicationsHelpCommandFromEitherDialog) {
+    CHelpTarget app;
+    AfxSetAppCommandTarget(&app);
+    HWND hSummary = nullptr;
+    HWND hBox = nullptr;
+    m_nestedHook = [&](HWND hDlg) {
+        hBox = hDlg;
+        PressKey(KeyTarget(hDlg), Qt::Key_F1);
+        CloseBy(hDlg, Closer::Esc);
+    };
+    Run("nowhere", [&](HWND hDlg, int nTurn) {
+        hSummary = hDlg;
+        if (nTurn == 0) {
+            PressKey(KeyTarget(hDlg), Qt::Key_F1);
+            OpenAboutForTest(hDlg);
+        }
+        return nTurn == 1;
+    });
+    AfxSetAppCommandTarget(nullptr);
+    EXPECT_EQ(app.m_helpedIn, (std::vector<HWND>{hSummary, hBox}));
+}
+
 TEST_F(WindowLayerTest, DisplayTextOfWindowText) {
     struct Case {
         const char* text;
