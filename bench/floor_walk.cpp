@@ -34,7 +34,8 @@ char* BufferFor(std::size_t depth) {
     return buffers[depth].get();
 }
 
-void WalkAt(int dirfd, std::size_t depth, FloorTotals& totals) {
+// Files directly in this folder count into own, those further down into below.
+void WalkAt(int dirfd, std::size_t depth, FloorTotals& own, FloorTotals& below) {
     char* buffer = BufferFor(depth);
     for (;;) {
         long n = syscall(SYS_getdents64, dirfd, buffer, kBufferSize);
@@ -52,15 +53,15 @@ void WalkAt(int dirfd, std::size_t depth, FloorTotals& totals) {
                     continue;
                 folder = S_ISDIR(st.st_mode);
                 if (!folder) {
-                    ++totals.files;
-                    totals.bytes += st.st_size;
+                    ++own.files;
+                    own.bytes += st.st_size;
                     continue;
                 }
             }
             int sub = openat(dirfd, d->d_name, kOpenFlags);
             if (sub < 0)
                 continue;
-            WalkAt(sub, depth + 1, totals);
+            WalkAt(sub, depth + 1, below, below);
             close(sub);
         }
     }
@@ -68,12 +69,17 @@ void WalkAt(int dirfd, std::size_t depth, FloorTotals& totals) {
 
 } // namespace
 
-FloorTotals FloorWalk(const char* root) {
-    FloorTotals totals;
+FloorSplit FloorWalkSplit(const char* root) {
+    FloorSplit split;
     int fd = open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return totals;
-    WalkAt(fd, 0, totals);
+        return split;
+    WalkAt(fd, 0, split.top, split.below);
     close(fd);
-    return totals;
+    return split;
+}
+
+FloorTotals FloorWalk(const char* root) {
+    FloorSplit split = FloorWalkSplit(root);
+    return {split.top.files + split.below.files, split.top.bytes + split.below.bytes};
 }

@@ -15,7 +15,17 @@ struct FloorTotals {
     std::int64_t bytes = 0;
 };
 
+// The same totals split as the summary window shows them: the files directly in the root, and
+// those of all its subfolders' trees.
+struct FloorSplit {
+    FloorTotals top;
+    FloorTotals below;
+};
+
 // Totals the tree at root. A folder that cannot be opened or read counts as nothing. The
 // first walk allocates one read buffer per level of depth; later walks of no greater depth
 // allocate nothing. Not reentrant: the buffers are shared by every walk.
 FloorTotals FloorWalk(const char* root);
+
+// The same walk, keeping the root's own files apart from the rest.
+FloorSplit FloorWalkSplit(const char* root);
