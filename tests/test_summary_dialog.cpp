@@ -385,6 +385,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, ClosingTest,
 TEST_F(SummaryDialogTest, FocusStartsOnOkAndTabGoesToAbout) {
     QWidget* pFirst = nullptr;
     QWidget* pSecond = nullptr;
+    QWidget* pThird = nullptr;
+    QWidget* pBack = nullptr;
     QWidget* pOk = nullptr;
     QWidget* pAbout = nullptr;
     Run("nowhere", [&](HWND hDlg, int) {
@@ -393,10 +395,17 @@ TEST_F(SummaryDialogTest, FocusStartsOnOkAndTabGoesToAbout) {
         pFirst = WidgetOf(hDlg)->focusWidget();
         PressKey(KeyTarget(hDlg), Qt::Key_Tab);
         pSecond = WidgetOf(hDlg)->focusWidget();
+        PressKey(KeyTarget(hDlg), Qt::Key_Tab);
+        pThird = WidgetOf(hDlg)->focusWidget();
+        PressKey(KeyTarget(hDlg), Qt::Key_Backtab, Qt::ShiftModifier);
+        pBack = WidgetOf(hDlg)->focusWidget();
         return true;
     });
     EXPECT_EQ(pFirst, pOk);
     EXPECT_EQ(pSecond, pAbout);
+    // The two buttons are the only tab stops: Tab goes round, Shift+Tab goes back.
+    EXPECT_EQ(pThird, pOk);
+    EXPECT_EQ(pBack, pAbout);
 }
 
 TEST_F(SummaryDialogTest, SystemMenuHoldsMoveCloseSeparatorAndAbout) {
