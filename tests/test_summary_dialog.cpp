@@ -319,6 +319,26 @@ INSTANTIATE_TEST_SUITE_P(Names, PlainTextNameTest,
                                            PlainCase{"Accented", "caf\xC3\xA9", "caf\xC3\xA9"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+TEST_F(SummaryDialogTest, LongNameIsCutOffAtTheLabelsEdgeNotWrappedOrElided) {
+    std::string longName(200, 'W');
+    QRect before, after;
+    QString shown;
+    int nNeeded = 0;
+    Run("C:\\x\\" + longName, [&](HWND hDlg, int nTurn) {
+        auto* pLabel = qobject_cast<QLabel*>(WidgetOf(GetDlgItem(hDlg, IDC_FOLDER_NAME)));
+        if (nTurn == 0)
+            before = pLabel->geometry();
+        after = pLabel->geometry();
+        shown = pLabel->text();
+        nNeeded = pLabel->fontMetrics().horizontalAdvance(shown);
+        return false;
+    });
+    // The whole name is the label's text, far wider than the label, which keeps its size.
+    EXPECT_EQ(shown, QString::fromStdString(longName));
+    EXPECT_EQ(after, before);
+    EXPECT_GT(nNeeded, 2 * after.width());
+}
+
 TEST_F(SummaryDialogTest, CaptionShowsMarkupAndPlaceholdersLiterally) {
     CodePageScope codePage(CP_UTF8);
     std::string path = "C:\\x\\<i>[*]</i> & co";
