@@ -7,6 +7,7 @@
 #include "platform/dialog_window.h"
 #include "platform/dispatch.h"
 #include "platform/dlgunits.h"
+#include "platform/icons.h"
 #include "platform/resource_data.h"
 #include "platform/window_api.h"
 #include "platform/winmsg.h"
@@ -24,9 +25,9 @@ void BuildControls(DialogWindow& window, const DialogTemplate& dlgTemplate,
             continue;
         QWidget* pWidget = pControl->Widget();
         QRect area = MapDialogRect(units, item.x, item.y, item.cx, item.cy);
-        if ((item.dwStyle & SS_TYPEMASK) == SS_ICON &&
-            pControl->GetKind() == WindowObject::Kind::Icon)
-            area.setSize(QSize(32, 32));
+        // A static icon takes the size of its icon, whatever the template gives it.
+        if (pControl->GetKind() == WindowObject::Kind::Icon)
+            area.setSize(QSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
         pWidget->setGeometry(area);
         pWidget->setEnabled(!(item.dwStyle & WS_DISABLED));
         pWidget->setVisible((item.dwStyle & WS_VISIBLE) != 0);

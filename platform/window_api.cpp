@@ -90,10 +90,8 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
         break;
     default:
         pWidget->show();
-        if (pWidget->isWindow()) {
-            pWidget->raise();
+        if (pWidget->isWindow())
             pWidget->activateWindow();
-        }
         break;
     }
     return bWasVisible;
