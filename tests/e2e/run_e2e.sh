@@ -1,0 +1,263 @@
+#!/usr/bin/env bash
+# Drives the real cobbleby on a private X server the way a person uses it: one case per run.
+#
+#   run_e2e.sh CASE PROGRAM OUTDIR
+#
+# Each run starts Xvfb and openbox, builds a small folder tree, runs PROGRAM on it, checks the
+# case, and checks that neither the program nor any process or window of it is left behind.
+# Screenshots go to OUTDIR. Exits 0 when the case holds, 1 when it does not, 77 when the case
+# cannot run here (the valgrind case without valgrind).
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+case_name=${1:?case}
+program=${2:?program}
+outdir=${3:?output folder}
+export XS_LOG_PREFIX="e2e $case_name"
+# shellcheck source-path=SCRIPTDIR
+. "$here/xsession.sh"
+
+mkdir -p "$outdir"
+
+fail() {
+    xs_log "FAIL: $*"
+    if [ -n "${DISPLAY:-}" ] && [ -n "$XS_TMP" ]; then
+        xs_log "windows: $(xs_windows | tr '\n\t' '; ')"
+        xs_screenshot "$outdir/e2e-$case_name-failure.png" 2>/dev/null &&
+            xs_log "screen at the failure: $outdir/e2e-$case_name-failure.png"
+        [ -s "$XS_TMP/app.log" ] && sed 's/^/  program: /' "$XS_TMP/app.log" >&2
+    fi
+    exit 1
+}
+
+finish() {
+    local status=$?
+    xs_stop || status=1
+    exit $status
+}
+trap finish EXIT
+trap 'fail "interrupted"' TERM INT HUP
+
+# The folder tree: two files of its own, three subfolders, one of them with a folder inside,
+# under a name with a blank, which the caption has to show whole.
+make_fixture() {
+    fixture="$XS_TMP/My Folder"
+    mkdir -p "$fixture/letters" "$fixture/photos/2025" "$fixture/empty" || fail "no fixture"
+    printf 'hello\n' >"$fixture/notes.txt"
+    truncate -s 3000 "$fixture/list.csv"
+    truncate -s 10240 "$fixture/letters/a.txt"
+    truncate -s 2048 "$fixture/letters/b.txt"
+    truncate -s 204800 "$fixture/photos/2025/beach.jpg"
+    truncate -s 1 "$fixture/photos/index"
+}
+
+# Starts the program (optionally under a wrapper such as valgrind) on the fixture, waits for the
+# summary window and for the scan to finish, and sets $summary to the window's id.
+start_summary() {
+    local seconds=${WAIT_DONE:-$XS_WAIT}
+    xs_run "$@" "$program" "$fixture" || fail "could not start the program"
+    xs_wait_window "$fixture" "$seconds" ||
+        fail "no window captioned with the folder's path within ${seconds}s"
+    summary=$XS_WIN
+    xs_focus "$summary" || fail "the summary window never got the keyboard focus"
+}
+
+# Waits for the program to end and checks that it ended with status 0 and left nothing behind.
+expect_clean_exit() {
+    xs_wait_exit "$XS_WAIT" || fail "the program did not end"
+    [ "$XS_APP_STATUS" -eq 0 ] || fail "exit status $XS_APP_STATUS, expected 0"
+    xs_check_nothing_left || fail "something was left behind"
+}
+
+# Waits until the summary window is the only window again, unchanged and with the focus back.
+expect_summary_alone() {
+    xs_poll "$XS_WAIT" only_summary_left || fail "windows besides the summary: $(xs_windows)"
+    xs_title_is "$summary" "$fixture" || fail "the summary window's caption changed"
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
+}
+only_summary_left() {
+    [ "$(xs_windows | cut -f1)" = "$summary" ] && [ -z "$(xs_popups)" ]
+}
+
+# Opens the About box, by its button or by the system menu, and sets $about to its id.
+open_about() {
+    case $1 in
+    button)
+        # The About... button: 128, 114, 50 x 14 in a 185 x 135 dialog; aim at its middle.
+        xs_click_in "$summary" 153 185 121 135 || fail "could not click the About... button"
+        ;;
+    menu)
+        open_system_menu
+        # Up from no selection picks the last entry, the program's own About entry.
+        xs_key Up Return
+        ;;
+    esac
+    xs_wait_window "About Cobbleby" || fail "no window titled \"About Cobbleby\""
+    about=$XS_WIN
+}
+
+# A right-click on the dialog's empty upper left opens its system menu.
+open_system_menu() {
+    xs_click_in "$summary" 20 185 8 135 3 || fail "could not right-click the summary window"
+    xs_poll "$XS_WAIT" has_popup || fail "no menu opened on the right-click"
+}
+has_popup() { [ -n "$(xs_popups)" ]; }
+
+# The About box belongs to the summary window and is modal: the window manager keeps it above
+# the summary window, and input to the summary window is refused while it is open.
+check_about_is_modal() {
+    xprop -id "$about" WM_TRANSIENT_FOR | grep -q "# 0x$(printf '%x' "$summary")\$" ||
+        fail "the About box is not owned by the summary window"
+    xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL ||
+        fail "the About box is not modal"
+    xs_title_is "$summary" "$fixture" || fail "the summary window went away behind the About box"
+    # The summary's OK button (7, 114, 50 x 14) lies outside the About box, which is centred
+    # over the dialog's middle; a click on it must neither end the program nor close the box.
+    xs_click_in "$summary" 32 185 121 135 || fail "could not click the summary's OK button"
+    if xs_poll 1 xs_dead "$XS_APP_PID"; then
+        fail "a click on the summary window ended the program while the About box was open"
+    fi
+    xs_window_titled "About Cobbleby" >/dev/null || fail "the click closed the About box"
+}
+
+# Closes the About box by a key or its OK button and checks that the summary window is back.
+close_about() {
+    xs_focus "$about" || fail "the About box never got the keyboard focus"
+    case $1 in
+    ok)
+        # OK: 178, 7, 32 x 14 in a 217 x 55 dialog.
+        xs_click_in "$about" 194 217 14 55 || fail "could not click the About box's OK button"
+        ;;
+    *) xs_key "$1" ;;
+    esac
+    expect_summary_alone
+}
+
+# F1 in the focused dialog: the message box captioned with the program's name, closed by Enter.
+check_help() {
+    local back_to=$1 box
+    xs_key F1
+    xs_wait_window "cobbleby" || fail "no message box captioned \"cobbleby\" after F1"
+    box=$XS_WIN
+    xs_screenshot "$outdir/e2e-$case_name.png" "$box" || fail "no screenshot of the message box"
+    xs_focus "$box" || fail "the message box never got the keyboard focus"
+    xs_key Return
+    xs_poll "$XS_WAIT" no_message_box || fail "Enter did not close the message box"
+    xs_windows | cut -f1 | grep -qx "$back_to" || fail "the dialog under the box went away"
+}
+no_message_box() { ! xs_window_titled "cobbleby" >/dev/null; }
+
+xs_start || fail "no X session"
+make_fixture
+
+case $case_name in
+caption)
+    start_summary
+    xs_screenshot "$outdir/e2e-caption.png" "$summary" || fail "no screenshot"
+    xs_geometry "$summary"
+    read -r shot_w shot_h < <(identify -format '%w %h\n' "$outdir/e2e-caption.png")
+    { [ "$shot_w" -gt "$XS_W" ] && [ "$shot_h" -gt "$XS_H" ]; } ||
+        fail "the screenshot is ${shot_w}x${shot_h}, smaller than the window with its frame"
+    xs_key Escape
+    expect_clean_exit
+    ;;
+key-escape | key-return | wm-alt-f4)
+    start_summary
+    case $case_name in
+    key-escape) xs_key Escape ;;
+    key-return) xs_key Return ;;
+    # Alt+F4 is openbox's close binding: it asks the window to close as the close box does.
+    wm-alt-f4) xs_key alt+F4 ;;
+    esac
+    expect_clean_exit
+    ;;
+wm-close-box)
+    start_summary
+    { xs_geometry "$summary" && xs_frame_extents "$summary"; } || fail "no frame around the window"
+    # openbox's close box is the rightmost of the title bar's buttons, about 10 pixels square.
+    xs_click_at $((XS_X + XS_W + XS_FR - 11)) $((XS_Y - XS_FT / 2 - 1)) 1 ||
+        fail "could not click the close box"
+    expect_clean_exit
+    ;;
+about-button-escape | about-button-ok | about-menu-return)
+    start_summary
+    IFS=- read -r _ how closer <<<"$case_name"
+    case $closer in
+    escape) closer=Escape ;;
+    return) closer=Return ;;
+    esac
+    open_about "$how"
+    check_about_is_modal
+    close_about "$closer"
+    # A second opening gives a fresh box that works as the first did.
+    open_about "$how"
+    close_about Escape
+    xs_key Escape
+    expect_clean_exit
+    ;;
+help-summary)
+    start_summary
+    check_help "$summary"
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
+    xs_key Escape
+    expect_clean_exit
+    ;;
+help-about)
+    start_summary
+    open_about button
+    xs_focus "$about" || fail "the About box never got the keyboard focus"
+    check_help "$about"
+    xs_window_titled "About Cobbleby" >/dev/null || fail "the About box closed with the message box"
+    close_about Escape
+    xs_key Escape
+    expect_clean_exit
+    ;;
+menu-close)
+    start_summary
+    open_system_menu
+    # From no selection: Up to the About entry, Up again over the separator to Close.
+    xs_key Up Up Return
+    expect_clean_exit
+    ;;
+menu-shift-f10)
+    start_summary
+    xs_key shift+F10
+    xs_poll "$XS_WAIT" has_popup || fail "no menu opened on Shift+F10"
+    xs_key Escape
+    xs_poll "$XS_WAIT" only_summary_left || fail "Esc did not close the menu"
+    xs_poll 1 xs_dead "$XS_APP_PID" && fail "the Esc that closed the menu ended the program"
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
+    xs_key Escape
+    expect_clean_exit
+    ;;
+valgrind)
+    command -v valgrind >/dev/null || {
+        xs_log "SKIP: valgrind is not installed"
+        exit 77
+    }
+    # Everything runs many times slower under memcheck.
+    WAIT_DONE=120 XS_WAIT=60
+    log="$outdir/valgrind.log"
+    start_summary valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
+        --errors-for-leak-kinds=definite --num-callers=30 --suppressions="$here/valgrind.supp" \
+        --log-file="$log" ${VALGRIND_EXTRA:+"$VALGRIND_EXTRA"}
+    # Beyond the scan, the About box and the help message box, so that their code runs too.
+    open_about button
+    close_about Escape
+    check_help "$summary"
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
+    xs_key Escape
+    xs_wait_exit 120 || fail "the program did not end under valgrind"
+    if [ "$XS_APP_STATUS" -ne 0 ]; then
+        grep -A 30 -E '^==[0-9]+== (Invalid|Conditional|Use of|Syscall|Mismatched|Source and|.* definitely lost)' \
+            "$log" | head -300 >&2
+        fail "valgrind found errors (status $XS_APP_STATUS); the whole report is in $log"
+    fi
+    grep -q 'ERROR SUMMARY: 0 errors' "$log" || fail "valgrind's report has no clean summary: $log"
+    xs_check_nothing_left || fail "something was left behind"
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+xs_log "ok"
