@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds a release build and an ASan+UBSan build, and runs every
 # test suite in both. Exits non-zero if anything fails.
+# Before the suites, fuzz/run.sh builds the fuzz targets with clang and runs each one briefly.
 set -uo pipefail
 cd "$(dirname "$0")"
 
@@ -22,6 +23,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 
 status=0
+echo "== Fuzz targets"
+./fuzz/run.sh || status=1
 echo "== ASan+UBSan build"
 ctest --test-dir build/asan --output-on-failure -j "$jobs" || status=1
 echo "== Release build"

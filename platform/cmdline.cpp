@@ -37,6 +37,12 @@ std::string RebuildCommandLine(std::string_view program, std::span<const char* c
         if (c != '"')
             raw += c;
     }
+    // A lead byte that ends the name would take the closing quote as its second byte, and the
+    // name would then run to the end of the line, taking the arguments with it.
+    std::size_t last = LastCharOffset(raw);
+    std::string lastChar = raw.substr(last) + '"';
+    if (last > 0 && CharLength(lastChar) == lastChar.size())
+        raw.erase(last);
     raw += '"';
     for (const char* arg : args) {
         raw += ' ';

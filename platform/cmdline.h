@@ -16,5 +16,6 @@ std::string_view CommandLineTail(std::string_view raw);
 
 // The raw line for a program started with argv: the program name in double quotes, then the
 // arguments, each after one blank, as the shell left them. A double quote inside the program
-// name is dropped, since the name only has to be skipped.
+// name is dropped, since the name only has to be skipped; so is a lead byte that ends it,
+// which would otherwise pair with the closing quote.
 std::string RebuildCommandLine(std::string_view program, std::span<const char* const> args);

@@ -54,15 +54,33 @@ public:
             out.append(chunk, static_cast<std::size_t>(dst - chunk));
             if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
                 out.append(replacement);
-                ++in;
-                --inLeft;
                 iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+                if (!Converts(in, inLeft)) {
+                    ++in;
+                    --inLeft;
+                }
             }
         }
         return out;
     }
 
 private:
+    // Whether the conversion can step past the first bytes of what is left. A converter
+    // normally stops in front of the bytes it refuses, which are then skipped one by one;
+    // some (glibc's CP949 on an unassigned pair) step past them first, and then what follows
+    // must not be skipped: there may even be nothing left.
+    bool Converts(char* in, std::size_t inLeft) {
+        if (inLeft == 0)
+            return true;
+        char chunk[16];
+        char* dst = chunk;
+        std::size_t dstLeft = sizeof chunk;
+        char* probe = in;
+        iconv(m_cd, &probe, &inLeft, &dst, &dstLeft);
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        return probe != in;
+    }
+
     iconv_t m_cd;
 };
 

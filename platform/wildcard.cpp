@@ -36,6 +36,14 @@ bool Match(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
+// True for a pattern whose last two characters are '.' and '*'; a trail byte that equals '.'
+// is not a dot.
+bool EndsWithDotStar(std::string_view pattern) {
+    if (!pattern.ends_with(".*"))
+        return false;
+    return LastCharOffset(pattern.substr(0, pattern.size() - 1)) == pattern.size() - 2;
+}
+
 } // namespace
 
 bool MatchesEverything(std::string_view pattern) {
@@ -46,8 +54,7 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
     if (MatchesEverything(pattern) || Match(pattern, name))
         return true;
     // "name.*" also stands for "name" with no extension at all.
-    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-        name.find('.') == std::string_view::npos)
+    if (EndsWithDotStar(pattern) && FindLastSingleByteChar(name, '.') == std::string_view::npos)
         return Match(pattern.substr(0, pattern.size() - 2), name);
     return false;
 }

@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev libgl-dev
 )
 if [ "${1:-}" = "--test" ]; then
-    packages+=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils appstream valgrind procps)
+    packages+=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils appstream valgrind procps clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

@@ -63,4 +63,20 @@ TEST(CommandLine, RebuiltLinesGiveTheArgumentsJoinedByOneBlank) {
     }
 }
 
+// A program name that ends with a lead byte must not take the closing quote as its second
+// byte, or the arguments would vanish into the name and the current directory be scanned.
+TEST(CommandLine, ARebuiltNameEndingWithALeadByteStillCloses) {
+    const char* const args[] = {"/tmp/x", "y"};
+    for (UINT codePage : {932u, 936u, 949u, 950u}) {
+        CodePageScope cp(codePage);
+        for (const char* program :
+             {"/usr/bin/cob\x81", "\x81", "/usr/bin/\x95\x5C\x81\"", "\x81\x81\x81"}) {
+            std::string raw = RebuildCommandLine(program, args);
+            EXPECT_EQ(CommandLineTail(raw), "/tmp/x y") << codePage << " " << raw;
+        }
+        // A whole double-byte character at the end stays.
+        EXPECT_EQ(RebuildCommandLine("\x95\x5C", {}), "\"\x95\x5C\"");
+    }
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/itoa.h"
 #include "platform/makepath.h"
 #include "platform/textconv.h"
+#include "platform/wildcard.h"
 
 namespace {
 
@@ -192,6 +193,27 @@ TEST(CStringListTest, HeadInsertionReversesAndBlocksAreFreed) {
     EXPECT_EQ(list.GetNext(pos), "c");
     EXPECT_EQ(list.GetNext(pos), "a");
     EXPECT_EQ(list.GetNext(pos), "b");
+}
+
+// glibc's CP949 steps over an unassigned pair before refusing it: the conversion must neither
+// read past the text nor drop the character that follows.
+TEST(TextConversion, ARefusedPairTheConverterStepsOverEndsOrKeepsWhatFollows) {
+    CodePageScope cp(949);
+    std::string pair = "\xA2\xE8";
+    std::string shown = AnsiToUtf8(pair);
+    EXPECT_TRUE(shown.starts_with("\xEF\xBF\xBD")) << shown;
+    EXPECT_LE(shown.size(), 6u) << shown;
+    std::string followed = AnsiToUtf8(pair + "X");
+    EXPECT_EQ(followed, shown + "X");
+    EXPECT_EQ(AnsiToUtf8("a" + pair), "a" + shown);
+}
+
+// The trailing ".*" of a pattern, and a dot in a name, are characters of their own: a trail
+// byte equal to '.' is neither.
+TEST(Patterns, ADotStarAndADotAreFoundCharacterWise) {
+    CodePageScope cp(932);
+    EXPECT_FALSE(MatchesPattern("\x81.*", "\x81"));
+    EXPECT_TRUE(MatchesPattern("a*.*", "a\x81."));
 }
 
 } // namespace
