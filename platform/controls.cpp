@@ -67,8 +67,20 @@ StaticControl::StaticControl(const DialogItemTemplate& item, WindowObject* pDial
 }
 
 void StaticControl::ApplyText() {
-    if (auto* pLabel = qobject_cast<QLabel*>(Widget()))
-        pLabel->setText(DisplayText(Text(), (Style() & SS_NOPREFIX) == 0));
+    auto* pLabel = qobject_cast<QLabel*>(Widget());
+    if (pLabel == nullptr)
+        return;
+    bool bPrefix = (Style() & SS_NOPREFIX) == 0;
+    // With a buddy, Qt takes '&' as the mnemonic mark itself, with the same rules.
+    pLabel->setText(DisplayText(Text(), bPrefix && pLabel->buddy() == nullptr));
+}
+
+void StaticControl::SetMnemonicTarget(QWidget* pTarget) {
+    auto* pLabel = qobject_cast<QLabel*>(Widget());
+    if (pLabel == nullptr || (Style() & SS_NOPREFIX))
+        return;
+    pLabel->setBuddy(pTarget);
+    ApplyText();
 }
 
 IconControl::IconControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent)

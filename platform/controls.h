@@ -13,6 +13,11 @@ class StaticControl : public WindowObject {
 public:
     StaticControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent);
 
+    // A static text without SS_NOPREFIX whose text marks a mnemonic with '&' hands Alt+letter
+    // on to the control that follows it: the mnemonic is shown underlined and moves the focus
+    // there. Without such a control the mark is only dropped from what is shown.
+    void SetMnemonicTarget(QWidget* pTarget);
+
 private:
     void ApplyText() override;
 };

@@ -16,6 +16,18 @@
 
 namespace {
 
+// Whether text marks a mnemonic: an '&' before anything but another '&'.
+bool MarksMnemonic(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return true;
+        ++i;
+    }
+    return false;
+}
+
 void BuildControls(DialogWindow& window, const DialogTemplate& dlgTemplate,
                    const DialogBaseUnits& units) {
     QWidget* pPrevious = nullptr;
@@ -37,6 +49,19 @@ void BuildControls(DialogWindow& window, const DialogTemplate& dlgTemplate,
             pPrevious = pWidget;
         }
         window.AddChild(std::move(pControl));
+    }
+    // Each static text's mnemonic leads to the next control that can take the focus.
+    const auto& children = window.Children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (children[i]->GetKind() != WindowObject::Kind::Static ||
+            !MarksMnemonic(children[i]->Text()))
+            continue;
+        for (std::size_t j = i + 1; j < children.size(); ++j) {
+            if (children[j]->Widget() && children[j]->Widget()->focusPolicy() != Qt::NoFocus) {
+                static_cast<StaticControl&>(*children[i]).SetMnemonicTarget(children[j]->Widget());
+                break;
+            }
+        }
     }
 }
 

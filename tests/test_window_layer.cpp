@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <new>
@@ -14,6 +15,7 @@
 #include "platform/appname.h"
 #include "platform/ddx.h"
 #include "platform/dialog.h"
+#include "platform/dialog_builder.h"
 #include "platform/dispatch.h"
 #include "platform/icon_object.h"
 #include "platform/icons.h"
@@ -381,6 +383,46 @@ TEST_F(WindowLayerTest, F1ReachesTheApplicationsHelpCommandFromEitherDialog) {
     });
     AfxSetAppCommandTarget(nullptr);
     EXPECT_EQ(app.m_helpedIn, (std::vector<HWND>{hSummary, hBox}));
+}
+
+TEST_F(WindowLayerTest, AltAndAStaticTextsMnemonicMovesTheFocusToTheControlAfterIt) {
+    const DialogItemTemplate items[] = {
+        {-1, "Static", "&Name:", 0, 5, 5, 40, 8, WS_CHILD | WS_VISIBLE | SS_LEFT, 0},
+        {10, "Button", "One", 0, 50, 5, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0},
+        {-1, "Static", "&Second", 0, 5, 25, 40, 8, WS_CHILD | WS_VISIBLE | SS_LEFT, 0},
+        {-1, "Static", "Tom && Jerry", 0, 5, 35, 60, 8, WS_CHILD | WS_VISIBLE | SS_LEFT, 0},
+        {-1, "Static", "A&B", 0, 5, 45, 40, 8, WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0},
+        {12, "Button", "Three", 0, 50, 25, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0},
+    };
+    const DialogTemplate tpl = {
+        4243,        true,
+        "Mnemonics", "MS Sans Serif",
+        8,           0,
+        0,           100,
+        60,          WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
+        0,           items};
+    CDialog dlg(4243);
+    HWND hDlg = CreateDialogFromTemplate(tpl, nullptr, &dlg);
+    ASSERT_NE(hDlg, nullptr);
+    QWidget* pDialog = WidgetOf(hDlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pDialog));
+    QWidget* pOne = WidgetOf(GetDlgItem(hDlg, 10));
+    QWidget* pThree = WidgetOf(GetDlgItem(hDlg, 12));
+    EXPECT_EQ(pDialog->focusWidget(), pOne);
+    QTest::keyClick(pDialog->focusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(pDialog->focusWidget(), pThree);
+    QTest::keyClick(pDialog->focusWidget(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(pDialog->focusWidget(), pOne);
+    std::vector<QString> shown;
+    for (const auto& pChild : hDlg->Children()) {
+        if (auto* pLabel = qobject_cast<QLabel*>(pChild->Widget()))
+            shown.push_back(pLabel->text());
+    }
+    // Qt draws the marked letters underlined; a text without a mnemonic shows "&&" as "&", and
+    // SS_NOPREFIX shows '&' as it is.
+    EXPECT_EQ(shown, (std::vector<QString>{"&Name:", "&Second", "Tom & Jerry", "A&B"}));
+    DestroyWindow(hDlg);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
 TEST_F(WindowLayerTest, DisplayTextOfWindowText) {
