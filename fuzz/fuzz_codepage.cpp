@@ -41,18 +41,9 @@ void CheckConversions(std::string_view text) {
     if (GetSelectedCodePage() == CP_UTF8 && fuzz::IsValidUtf8(text))
         FUZZ_CHECK(utf8 == text);
 
-    // Text read back from a control is UTF-8; whatever it holds, it converts, and what it
-    // gives converts back to valid UTF-8.
-    std::string ansi = Utf8ToAnsi(utf8);
-    FUZZ_CHECK(fuzz::IsValidUtf8(AnsiToUtf8(ansi)));
-    std::string raw = Utf8ToAnsi(text);
-    FUZZ_CHECK(fuzz::IsValidUtf8(AnsiToUtf8(raw)));
-
-    // Every code page here keeps ASCII as it is, in both directions.
-    if (IsAscii(text)) {
+    // Every code page here keeps ASCII as it is.
+    if (IsAscii(text))
         FUZZ_CHECK(utf8 == text);
-        FUZZ_CHECK(ansi == text);
-    }
 }
 
 } // namespace

@@ -100,12 +100,3 @@ std::string AnsiToUtf8(std::string_view text) {
     }
     return cd.Convert(text, kReplacement);
 }
-
-std::string Utf8ToAnsi(std::string_view text) {
-    if (GetSelectedCodePage() == CP_UTF8)
-        return std::string(text);
-    Iconv cd(SelectedCharsetName(), "UTF-8");
-    if (!cd.valid())
-        return std::string(text);
-    return cd.Convert(text, "?");
-}

@@ -9,5 +9,3 @@
 
 std::string AnsiToUtf8(std::string_view text);
 
-// The reverse, for text read back from a control. A character the code page lacks becomes '?'.
-std::string Utf8ToAnsi(std::string_view text);

@@ -117,7 +117,6 @@ TEST(TextConversion, UndecodableBytesBecomeReplacementCharacters) {
     {
         CodePageScope cp(932);
         EXPECT_EQ(AnsiToUtf8("\x95\x5C"), "\xE8\xA1\xA8"); // U+8868
-        EXPECT_EQ(Utf8ToAnsi("\xE8\xA1\xA8"), "\x95\x5C");
     }
 }
 
