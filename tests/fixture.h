@@ -3,6 +3,7 @@
 // A real folder tree under a fresh temporary folder, removed again when the test ends.
 
 #include <cstdint>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdexcept>
@@ -145,18 +146,25 @@ private:
     std::filesystem::path m_root;
 };
 
-// The number of descriptors the process has open now.
+// The number of descriptors the process has open now. The eventfds of the toolkit's painting
+// threads, which come and go on their own, are left out.
 inline int OpenDescriptorCount() {
     int count = 0;
-    DIR* d = opendir("/proc/self/fd");
+    int dirfd = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = dirfd >= 0 ? fdopendir(dirfd) : nullptr;
     if (!d)
         return -1;
     while (dirent* e = readdir(d)) {
-        if (e->d_name[0] != '.')
-            ++count;
+        if (e->d_name[0] == '.' || std::atoi(e->d_name) == dirfd)
+            continue;
+        char target[64] = {};
+        ssize_t n = readlinkat(dirfd, e->d_name, target, sizeof target - 1);
+        if (n > 0 && std::string_view(target, static_cast<std::size_t>(n)) == "anon_inode:[eventfd]")
+            continue;
+        ++count;
     }
     closedir(d);
-    return count - 1; // the descriptor of the listing itself
+    return count;
 }
 
 // Sets the soft limit on open descriptors for the rest of the test and puts it back after.
