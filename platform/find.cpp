@@ -139,9 +139,38 @@ bool IsFolder(int fd, dev_t dev, ino_t ino) {
     return fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == dev && st.st_ino == ino;
 }
 
+// The quick way to a name in the anchor, taken for every subfolder a first listing queued: one
+// call opens the joined path without following the name, and the folder it was found in must
+// be the anchor, as the name's ".." tells (from the root of a mount too). Only where the path
+// reads the same to the system as to the find service: no '\' in the anchor, one plain name.
+// An invalid UniqueFd means the quick way does not apply or did not succeed; the careful way
+// then decides.
+UniqueFd OpenInAnchorDirectly(const Anchor& anchor, std::string_view leaf) {
+    if (anchor.folder.empty() || leaf.empty() || leaf == "." || leaf == ".." ||
+        leaf.find('/') != std::string_view::npos || anchor.folder.find('\\') != std::string::npos)
+        return UniqueFd();
+    char szPath[PATH_MAX];
+    bool bSeparator = anchor.folder.back() != '/';
+    std::size_t nLength = anchor.folder.size() + (bSeparator ? 1 : 0) + leaf.size();
+    if (nLength >= sizeof szPath)
+        return UniqueFd();
+    char* pEnd = std::copy(anchor.folder.begin(), anchor.folder.end(), szPath);
+    if (bSeparator)
+        *pEnd++ = '/';
+    *std::copy(leaf.begin(), leaf.end(), pEnd) = '\0';
+    UniqueFd fd(OpenAtFreeing(AT_FDCWD, szPath, kOpenFlags | O_NOFOLLOW, nullptr));
+    struct stat st {};
+    if (!fd || fstatat(fd.get(), "..", &st, 0) != 0 || st.st_dev != anchor.dev ||
+        st.st_ino != anchor.ino)
+        return UniqueFd();
+    return fd;
+}
+
 // Opens leaf, one name, in the anchor folder, provided the anchor is still the same folder.
 // Without a link to follow, a missing leaf sets errno to ENOENT and anything else to ELOOP.
 UniqueFd OpenInAnchor(const Anchor& anchor, std::string_view leaf) {
+    if (UniqueFd fd = OpenInAnchorDirectly(anchor, leaf))
+        return fd;
     UniqueFd base = OpenPath(anchor.folder);
     if (!IsFolder(base.get(), anchor.dev, anchor.ino)) {
         errno = ENOENT;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <chrono>
 #include <vector>
 
 #include "platform/dialog_window.h"
@@ -15,9 +16,26 @@ namespace {
 std::vector<HWND> g_modalStack;
 std::function<void(HWND)> g_hook;
 
+// Input and painting are served about as often as a display refreshes, not after every
+// message: a scan of many small subfolders posts tens of thousands of steps a second, and
+// serving the display after each would cost more than the steps. Each step still sets the
+// figures and the bar, which only records their new state; the painting that follows shows the
+// latest of them.
+constexpr std::chrono::milliseconds kServeInterval{16};
+
+// When the loop last let the display serve input; none when a modal run begins, so that the
+// first message of every run is followed by a turn and the window appears and answers as soon
+// as the first step is done.
+std::chrono::steady_clock::time_point g_lastServed;
+
 // Whether the loop lets the display serve input and painting after the message it has just
-// delivered. Every message for now.
+// delivered: when at least kServeInterval has passed since it last did.
 bool ShouldServeInput() {
+    auto now = std::chrono::steady_clock::now();
+    if (g_lastServed != std::chrono::steady_clock::time_point() &&
+        now - g_lastServed < kServeInterval)
+        return false;
+    g_lastServed = now;
     return true;
 }
 
@@ -57,6 +75,7 @@ LRESULT RunModalLoop(HWND hDialog) {
     if (!IsWindow(hDialog) || hDialog->GetKind() != WindowObject::Kind::Dialog)
         return -1;
     ModalStackEntry entry(hDialog);
+    g_lastServed = {};
     bool bShowPending = !IsWindowVisible(hDialog);
     auto showIfPending = [&] {
         if (bShowPending && IsWindow(hDialog)) {

@@ -21,15 +21,23 @@ LRESULT ProgressControl::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam)
     return lResult;
 }
 
+// QProgressBar paints itself at once whenever a new value moves the bar visibly. Here the new
+// state is only recorded and the bar marked for painting, which the modal loop lets the display
+// do at its own pace: a step of the scan never waits for the display.
 void ProgressControl::Show() {
     auto* pBar = qobject_cast<QProgressBar*>(Widget());
     if (pBar == nullptr)
         return;
-    if (m_state.Maximum() <= m_state.Minimum()) {
-        pBar->setRange(0, 1);
-        pBar->setValue(0);
+    bool bEmpty = m_state.Maximum() <= m_state.Minimum();
+    int nMinimum = bEmpty ? 0 : m_state.Minimum();
+    int nMaximum = bEmpty ? 1 : m_state.Maximum();
+    int nValue = bEmpty ? 0 : m_state.Position();
+    if (pBar->minimum() == nMinimum && pBar->maximum() == nMaximum && pBar->value() == nValue)
         return;
-    }
-    pBar->setRange(m_state.Minimum(), m_state.Maximum());
-    pBar->setValue(m_state.Position());
+    bool bUpdates = pBar->updatesEnabled();
+    pBar->setUpdatesEnabled(false);
+    pBar->setRange(nMinimum, nMaximum);
+    pBar->setValue(nValue);
+    pBar->setUpdatesEnabled(bUpdates);
+    pBar->update();
 }
