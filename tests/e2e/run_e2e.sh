@@ -23,6 +23,16 @@ fail() {
     xs_log "FAIL: $*"
     if [ -n "${DISPLAY:-}" ] && [ -n "$XS_TMP" ]; then
         xs_log "windows: $(xs_windows | tr '\n\t' '; ')"
+        if xs_alive "$XS_APP_PID"; then
+            xs_log "the program: $(ps -o pid=,stat=,etime=,wchan:24=,cmd= -p "$XS_APP_PID")"
+            xs_log "its windows, mapped or not: $(for w in $(xdotool search --pid "$XS_APP_PID"); do
+                printf '%s "%s" %s; ' "$w" "$(xs_title "$w")" \
+                    "$(xwininfo -id "$w" | sed -n 's/.*Map State: //p')"
+            done)"
+            command -v gdb >/dev/null &&
+                gdb -p "$XS_APP_PID" -batch -ex 'thread apply all bt 30' 2>/dev/null |
+                grep -E '^(#|Thread)' | sed 's/^/  stack: /' >&2
+        fi
         xs_screenshot "$outdir/e2e-$case_name-failure.png" 2>/dev/null &&
             xs_log "screen at the failure: $outdir/e2e-$case_name-failure.png"
         [ -s "$XS_TMP/app.log" ] && sed 's/^/  program: /' "$XS_TMP/app.log" >&2
@@ -106,9 +116,9 @@ has_popup() { [ -n "$(xs_popups)" ]; }
 # The About box belongs to the summary window and is modal: the window manager keeps it above
 # the summary window, and input to the summary window is refused while it is open.
 check_about_is_modal() {
-    xprop -id "$about" WM_TRANSIENT_FOR | grep -q "# 0x$(printf '%x' "$summary")\$" ||
+    xs_has "# 0x$(printf '%x' "$summary")\$" xprop -id "$about" WM_TRANSIENT_FOR ||
         fail "the About box is not owned by the summary window"
-    xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL ||
+    xs_has _NET_WM_STATE_MODAL xprop -id "$about" _NET_WM_STATE ||
         fail "the About box is not modal"
     xs_title_is "$summary" "$fixture" || fail "the summary window went away behind the About box"
     # The summary's OK button (7, 114, 50 x 14) lies outside the About box, which is centred
@@ -143,7 +153,7 @@ check_help() {
     xs_focus "$box" || fail "the message box never got the keyboard focus"
     xs_key Return
     xs_poll "$XS_WAIT" no_message_box || fail "Enter did not close the message box"
-    xs_windows | cut -f1 | grep -qx "$back_to" || fail "the dialog under the box went away"
+    xs_window_shown "$back_to" || fail "the dialog under the box went away"
 }
 no_message_box() { ! xs_window_titled "cobbleby" >/dev/null; }
 

@@ -32,6 +32,15 @@ xs_poll() {
 }
 
 xs_alive() { [ -n "$1" ] && kill -0 "$1" 2>/dev/null; }
+
+# Succeeds if the output of the command matches the pattern. The output is taken whole first:
+# under pipefail, grep -q at the end of a pipe that quits early would fail the pipe.
+xs_has() {
+    local pattern=$1 out
+    shift
+    out=$("$@" 2>/dev/null)
+    grep -q -- "$pattern" <<<"$out"
+}
 xs_dead() { ! xs_alive "$1"; }
 
 # Starts Xvfb and openbox. Sets DISPLAY, HOME and XDG_RUNTIME_DIR to the private session so that
@@ -45,7 +54,7 @@ xs_start() {
     timeout -k 2 300 Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset \
         5>"$XS_TMP/display" >"$XS_TMP/xvfb.log" 2>&1 &
     XS_XVFB_PID=$!
-    if ! xs_poll "$XS_WAIT" grep -q '^[0-9][0-9]*$' "$XS_TMP/display"; then
+    if ! xs_poll "$XS_WAIT" grep -qs '^[0-9][0-9]*$' "$XS_TMP/display"; then
         xs_log "Xvfb did not start"
         cat "$XS_TMP/xvfb.log" >&2
         return 1
@@ -67,7 +76,24 @@ xs_start() {
     fi
 }
 
-xs_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# openbox announces itself before it has finished starting, and a window that asks to be shown
+# in between may never be (on a loaded machine about one run in three). So the window manager
+# counts as ready once it has shown a probe window; each probe gets a few seconds, then another
+# one is tried.
+xs_wm_ready() {
+    xs_has 'window id' xprop -root _NET_SUPPORTING_WM_CHECK || return 1
+    local probe ok=1
+    xmessage -title cobbleby-e2e-probe probe >/dev/null 2>&1 &
+    probe=$!
+    xs_poll 3 xs_probe_shown && ok=0
+    kill "$probe" 2>/dev/null
+    wait "$probe" 2>/dev/null
+    # The probe's window has to be gone, so that it is not taken for one of the program's.
+    xs_poll 5 xs_probe_gone || return 1
+    return $ok
+}
+xs_probe_shown() { [ -n "$(xdotool search --onlyvisible --name '^cobbleby-e2e-probe$' 2>/dev/null)" ]; }
+xs_probe_gone() { [ -z "$(xdotool search --name '^cobbleby-e2e-probe$' 2>/dev/null)" ]; }
 
 # Ends the program if it still runs, then openbox and Xvfb, and removes the session's folder.
 # Returns 1 if any of them outlives being told to end.
@@ -99,13 +125,17 @@ xs_run() {
     setsid "$@" >"$XS_TMP/app.log" 2>&1 &
     XS_APP_PID=$!
     # A background job of a non-interactive shell is no group leader, so setsid needs no fork
-    # and the job's id is the program's, its session's and its windows' _NET_WM_PID.
-    local sid
-    sid=$(ps -o sid= -p "$XS_APP_PID" | tr -d ' ')
-    if [ -n "$sid" ] && [ "$sid" != "$XS_APP_PID" ]; then
-        xs_log "setsid forked; the program's process id is unknown"
+    # and the job's id is the program's, its session's and its windows' _NET_WM_PID. The job
+    # may not have got as far as setsid yet, so this waits for it.
+    if ! xs_poll 10 xs_leads_session "$XS_APP_PID"; then
+        xs_log "the program runs in no session of its own; its process id is unknown"
         return 1
     fi
+}
+xs_leads_session() {
+    local sid
+    sid=$(ps -o sid= -p "$1" | tr -d ' ')
+    [ -z "$sid" ] || [ "$sid" = "$1" ]
 }
 
 # Waits until the program has ended and sets XS_APP_STATUS to its exit status.
@@ -133,7 +163,14 @@ xs_popups() {
     done
 }
 
-xs_override_redirect() { xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'; }
+xs_override_redirect() { xs_has 'Override Redirect State: yes' xwininfo -id "$1"; }
+
+# Succeeds if the window is one of the program's visible, managed windows.
+xs_window_shown() {
+    local ids
+    ids=$(xs_windows | cut -f1)
+    grep -qx -- "$1" <<<"$ids"
+}
 
 # Prints the id of the program's managed window with exactly this title; fails if there is none.
 xs_window_titled() {
@@ -195,7 +232,7 @@ xs_click_at() {
     xs_poll 5 xs_pointer_at "$1" "$2" || return 1
     xdotool click "$3"
 }
-xs_pointer_at() { xdotool getmouselocation 2>/dev/null | grep -q "^x:$1 y:$2 "; }
+xs_pointer_at() { xs_has "^x:$1 y:$2 " xdotool getmouselocation; }
 
 # Clicks inside a window at a position given in units of its inside's width and height divided
 # by the denominators, as in 153/185 of the width: dialog layouts scale with the font, so a
