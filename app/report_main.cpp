@@ -5,4 +5,6 @@
 
 CReportApp theApp;
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv, "offscreen"); }
+int main(int argc, char** argv) {
+    return AfxWinMain(argc, argv, "offscreen");
+}

@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsBlank(unsigned char b) { return b >= 0x01 && b <= 0x20; }
+bool IsBlank(unsigned char b) {
+    return b >= 0x01 && b <= 0x20;
+}
 
 // The offset just past the program name.
 std::size_t SkipProgramName(std::string_view raw) {

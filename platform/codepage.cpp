@@ -9,7 +9,9 @@ namespace {
 UINT g_codePage = CP_UTF8;
 std::string g_singleByteCharset = "ISO-8859-1";
 
-bool IsUtf8Continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool IsUtf8Continuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 bool IsLeadByte(UINT codePage, unsigned char b) {
     switch (codePage) {
@@ -80,7 +82,9 @@ UINT SelectCodePage(UINT codePage) {
     return previous;
 }
 
-UINT GetSelectedCodePage() { return g_codePage; }
+UINT GetSelectedCodePage() {
+    return g_codePage;
+}
 
 const char* SelectedCharsetName() {
     switch (g_codePage) {

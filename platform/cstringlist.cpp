@@ -57,4 +57,6 @@ CString& CStringList::GetNext(POSITION& pos) const {
     return node->data;
 }
 
-CString& CStringList::GetAt(POSITION pos) const { return pos->data; }
+CString& CStringList::GetAt(POSITION pos) const {
+    return pos->data;
+}

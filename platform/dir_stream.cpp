@@ -47,7 +47,9 @@ void SpareBatch(std::unique_ptr<char[]> batch) {
 
 DirStream::DirStream(UniqueFd fd) : m_fd(std::move(fd)), m_batch(TakeBatch()) {}
 
-DirStream::~DirStream() { SpareBatch(std::move(m_batch)); }
+DirStream::~DirStream() {
+    SpareBatch(std::move(m_batch));
+}
 
 bool DirStream::Refill() {
     if (m_end || !m_fd.valid())

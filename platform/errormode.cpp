@@ -12,4 +12,6 @@ UINT SetErrorMode(UINT uMode) {
     return uPrevious;
 }
 
-UINT GetErrorMode() { return g_uErrorMode; }
+UINT GetErrorMode() {
+    return g_uErrorMode;
+}

@@ -71,7 +71,7 @@ struct SearchParts {
 SearchParts SplitSearch(std::string_view search) {
     std::size_t back = FindLastSingleByteChar(search, '\\');
     std::size_t slash = FindLastSingleByteChar(search, '/');
-    std::size_t sep = back == std::string_view::npos ? slash
+    std::size_t sep = back == std::string_view::npos    ? slash
                       : slash == std::string_view::npos ? back
                                                         : std::max(back, slash);
     if (sep == std::string_view::npos)
@@ -87,7 +87,8 @@ std::string_view LeafIn(std::string_view base, std::string_view folder) {
         return {};
     std::string_view rest = folder.substr(base.size());
     std::size_t last = LastCharOffset(base);
-    bool baseEndsWithSeparator = base.size() - last == 1 && (base[last] == '\\' || base[last] == '/');
+    bool baseEndsWithSeparator =
+        base.size() - last == 1 && (base[last] == '\\' || base[last] == '/');
     if (!baseEndsWithSeparator) {
         if (rest.empty() || (rest[0] != '\\' && rest[0] != '/'))
             return {};
@@ -347,4 +348,6 @@ BOOL FindClose(HANDLE find) {
     return TRUE;
 }
 
-int OpenEnumerationCount() { return static_cast<int>(OpenEnumerations().size()); }
+int OpenEnumerationCount() {
+    return static_cast<int>(OpenEnumerations().size());
+}

@@ -73,8 +73,8 @@ UniqueFd OpenFolderPath(std::string_view path, const OpenAtFn& openAt) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string_view segment =
-            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view segment = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (!segment.empty() && !OpenSegment(dir, segment, openAt))
             return UniqueFd();
         if (slash == std::string_view::npos)

@@ -95,7 +95,8 @@ std::string AnsiToUtf8(std::string_view text) {
     Iconv cd("UTF-8", SelectedCharsetName());
     if (!cd.valid()) {
         for (char c : text)
-            out.append(static_cast<unsigned char>(c) < 0x80 ? std::string_view(&c, 1) : kReplacement);
+            out.append(static_cast<unsigned char>(c) < 0x80 ? std::string_view(&c, 1)
+                                                            : kReplacement);
         return out;
     }
     return cd.Convert(text, kReplacement);

@@ -8,4 +8,3 @@
 #include <string_view>
 
 std::string AnsiToUtf8(std::string_view text);
-

@@ -29,7 +29,9 @@ CWinApp::~CWinApp() {
     }
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
 
 int CWinApp::Run() {
     // The program's only loop is its dialog's; an application that asks for its own loop has
@@ -37,9 +39,13 @@ int CWinApp::Run() {
     return ExitInstance();
 }
 
-int CWinApp::ExitInstance() { return 0; }
+int CWinApp::ExitInstance() {
+    return 0;
+}
 
-BOOL CWinApp::Enable3dControlsStatic() { return FALSE; }
+BOOL CWinApp::Enable3dControlsStatic() {
+    return FALSE;
+}
 
 void CWinApp::OnHelp() {
     HWND hDialog = ActiveModalDialog();
@@ -54,7 +60,9 @@ void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
         AfxMessageBox("Failed to launch help.", MB_ICONEXCLAMATION);
 }
 
-CWinApp* AfxGetApp() { return g_pApp; }
+CWinApp* AfxGetApp() {
+    return g_pApp;
+}
 
 void AfxOnWindowDestroyed(CWnd* pWnd) {
     if (g_pApp && g_pApp->m_pMainWnd == pWnd)

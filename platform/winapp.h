@@ -24,8 +24,8 @@ public:
 
     LPCSTR m_pszAppName = nullptr; // the program's name, for message-box captions
     HINSTANCE m_hInstance = nullptr;
-    LPSTR m_lpCmdLine = nullptr;    // the command-line tail; lives for the whole run
-    CWnd* m_pMainWnd = nullptr;     // not owned; cleared when its window is destroyed
+    LPSTR m_lpCmdLine = nullptr;        // the command-line tail; lives for the whole run
+    CWnd* m_pMainWnd = nullptr;         // not owned; cleared when its window is destroyed
     LPCSTR m_pszHelpFilePath = nullptr; // the executable's path with ".HLP" for its extension
 
     // Called once after start-up. TRUE runs the application's own message loop; FALSE goes

@@ -15,4 +15,6 @@ BOOL WinHelpA(HWND, LPCSTR lpszHelp, UINT uCommand, UINT_PTR dwData) {
     return FALSE;
 }
 
-HelpRequest LastHelpRequest() { return g_last; }
+HelpRequest LastHelpRequest() {
+    return g_last;
+}

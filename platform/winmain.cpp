@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <climits>
 #include <cstdio>
-#include <string_view>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "platform/appname.h"

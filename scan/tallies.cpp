@@ -24,9 +24,9 @@ void CountFile(const WIN32_FIND_DATAA* pFindData, LPCSTR) {
     if (pFindData->cFileName[0] == '.')
         return;
     ++g_nFiles;
-    auto nSize = static_cast<LONGLONG>((static_cast<unsigned long long>(pFindData->nFileSizeHigh)
-                                        << 32) |
-                                       pFindData->nFileSizeLow);
+    auto nSize =
+        static_cast<LONGLONG>((static_cast<unsigned long long>(pFindData->nFileSizeHigh) << 32) |
+                              pFindData->nFileSizeLow);
     g_nBytes = AddSaturated(g_nBytes, nSize);
 }
 
@@ -35,4 +35,6 @@ void QueueSubfolder(const WIN32_FIND_DATAA*, LPCSTR pszPath, int) {
     ++g_nSubfolders;
 }
 
-LONGLONG BytesToK(LONGLONG nBytes) { return nBytes / 1024; }
+LONGLONG BytesToK(LONGLONG nBytes) {
+    return nBytes / 1024;
+}

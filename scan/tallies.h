@@ -7,11 +7,11 @@
 #include "platform/cstringlist.h"
 #include "platform/wintypes.h"
 
-extern LONGLONG g_nFiles;       // files counted since the last reset
-extern LONGLONG g_nBytes;       // their bytes (the first stage turns it into K in place)
-extern LONGLONG g_nSubfolders;  // subfolders queued since the last reset
-extern LONGLONG g_nTotalFiles;  // grand file total, carried to the end
-extern LONGLONG g_nTotalK;      // grand size total in K, carried to the end
+extern LONGLONG g_nFiles;      // files counted since the last reset
+extern LONGLONG g_nBytes;      // their bytes (the first stage turns it into K in place)
+extern LONGLONG g_nSubfolders; // subfolders queued since the last reset
+extern LONGLONG g_nTotalFiles; // grand file total, carried to the end
+extern LONGLONG g_nTotalK;     // grand size total in K, carried to the end
 
 // The pending subfolders, most recently queued first. Constructed before any other static
 // object of the program and destroyed after them; it owns its paths.

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdexcept>
-#include <sys/stat.h>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -159,7 +159,8 @@ inline int OpenDescriptorCount() {
             continue;
         char target[64] = {};
         ssize_t n = readlinkat(dirfd, e->d_name, target, sizeof target - 1);
-        if (n > 0 && std::string_view(target, static_cast<std::size_t>(n)) == "anon_inode:[eventfd]")
+        if (n > 0 &&
+            std::string_view(target, static_cast<std::size_t>(n)) == "anon_inode:[eventfd]")
             continue;
         ++count;
     }

@@ -30,15 +30,15 @@ INSTANTIATE_TEST_SUITE_P(
         TailCase{CP_UTF8, "cobbleby \"C:\\My Documents\"", "\"C:\\My Documents\""},
         TailCase{CP_UTF8, "cobbleby", ""}, TailCase{CP_UTF8, "", ""},
         TailCase{CP_UTF8, "\"no closing quote C:\\WORK", ""},
-        TailCase{CP_UTF8, "\"\" C:\\WORK", "C:\\WORK"},       // an empty quoted name
-        TailCase{CP_UTF8, "\"prog\"C:\\WORK", "C:\\WORK"},    // no blank after the quote
-        TailCase{CP_UTF8, " C:\\WORK", "C:\\WORK"},           // no program name at all
+        TailCase{CP_UTF8, "\"\" C:\\WORK", "C:\\WORK"},    // an empty quoted name
+        TailCase{CP_UTF8, "\"prog\"C:\\WORK", "C:\\WORK"}, // no blank after the quote
+        TailCase{CP_UTF8, " C:\\WORK", "C:\\WORK"},        // no program name at all
         TailCase{CP_UTF8, "\tC:\\WORK", "C:\\WORK"},
         TailCase{CP_UTF8, std::string("prog\x01\x02\x1F \x20X", 10), "X"},
         TailCase{CP_UTF8, "prog\nX", "X"},
-        TailCase{CP_UTF8, "prog C:\\WORK  ", "C:\\WORK  "},   // trailing blanks stay
-        TailCase{CP_UTF8, "prog a  b", "a  b"},               // inner blanks stay
-        TailCase{CP_UTF8, "\xC3\xA9prog x", "x"},             // a name byte above 0x7F
+        TailCase{CP_UTF8, "prog C:\\WORK  ", "C:\\WORK  "}, // trailing blanks stay
+        TailCase{CP_UTF8, "prog a  b", "a  b"},             // inner blanks stay
+        TailCase{CP_UTF8, "\xC3\xA9prog x", "x"},           // a name byte above 0x7F
         TailCase{CP_SINGLE_BYTE, "\"\x95\x5C\" x", "x"},
         // Double-byte characters inside the quotes are stepped over whole.
         TailCase{932, "\"\x95\x5C\x81\x40\" x", "x"},

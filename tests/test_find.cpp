@@ -27,14 +27,17 @@ std::map<std::string, Seen> List(const std::string& search) {
     if (h == INVALID_HANDLE_VALUE)
         return seen;
     do {
-        std::int64_t size = (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        std::int64_t size =
+            (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         EXPECT_TRUE(seen.emplace(data.cFileName, Seen{data.dwFileAttributes, size}).second);
     } while (FindNextFileA(h, &data));
     EXPECT_TRUE(FindClose(h));
     return seen;
 }
 
-bool IsDir(const Seen& s) { return (s.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+bool IsDir(const Seen& s) {
+    return (s.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 
 TEST(FindService, ReportsEveryKindOfEntryWithoutFollowingOrOpening) {
     TempTree t;

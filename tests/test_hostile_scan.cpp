@@ -7,9 +7,9 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <limits>
-#include <string>
 #include <sched.h>
 #include <sstream>
+#include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -103,8 +103,8 @@ TEST_F(HostileTest, SpecialEntriesAreListedButNeverOpenedOrFollowed) {
         std::string target;
         const char* name;
     } links[] = {{"target", "to-folder"}, {"target/fifo", "to-fifo"}, {"/", "to-root"},
-                 {"..", "to-up"},         {"itself", "itself"},      {"loop-b", "loop-a"},
-                 {"loop-a", "loop-b"},    {"missing", "dangling"},   {longTarget, "long"}};
+                 {"..", "to-up"},         {"itself", "itself"},       {"loop-b", "loop-a"},
+                 {"loop-a", "loop-b"},    {"missing", "dangling"},    {longTarget, "long"}};
     LONGLONG linkBytes = 0;
     for (auto& l : links) {
         t.Link(l.target, l.name);
@@ -120,7 +120,7 @@ TEST_F(HostileTest, SpecialEntriesAreListedButNeverOpenedOrFollowed) {
 }
 
 TEST_F(HostileTest, StrangeNamesAreCountedByTheRules) {
-    const char* names[] = {"new\nline", "tab\there", "cr\rhere",    "\x1b[31mred\x1b[0m",
+    const char* names[] = {"new\nline",   "tab\there",   "cr\rhere", "\x1b[31mred\x1b[0m",
                            "bad\xff\xfe", "back\\slash", "-leading", "%s%n%x",
                            "*",           "?",           "~",        "&amp;&",
                            "<b>x</b>",    "trailing\\",  " blank ",  "\xe2\x80\xae"};

@@ -68,7 +68,8 @@ TEST(Report, PrintsEveryFigureAsTheWindowShowsIt) {
     EXPECT_EQ(run.status, 0);
     std::string want = "name\t" + t.root().filename().string() +
                        "\ntop_files\t2\ntop_k\t3\nsubfolders\t2\nsub_files\t3\nsub_k\t6\n"
-                       "total_files\t5 \ntotal_k\t9 \ncaption\t" + t.str() + "\n";
+                       "total_files\t5 \ntotal_k\t9 \ncaption\t" +
+                       t.str() + "\n";
     // The name is what follows the last '\'; a path with none shows whole.
     want.replace(5, t.root().filename().string().size(), t.str());
     EXPECT_EQ(run.out, want);
@@ -107,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
     ::testing::Values(
         // No argument: the current directory, with an empty name and caption.
-        LineCase{"empty", {}, "", "", "9 "},
-        LineCase{"empty argument", {""}, "", "", "9 "},
+        LineCase{"empty", {}, "", "", "9 "}, LineCase{"empty argument", {""}, "", "", "9 "},
         LineCase{"blanks only", {"   "}, "", "", "9 "},
         // Arguments are joined by one blank, so a path with blanks needs no quotes.
         LineCase{"blank inside", {"My", "Documents"}, "My Documents", "My Documents", "1 "},

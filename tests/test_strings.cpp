@@ -37,10 +37,10 @@ TEST_P(JoinTest, JoinsWithOneSeparatorFoundCharacterWise) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JoinTest,
     ::testing::Values(
-        JoinCase{CP_UTF8, "", "*.*", "*.*"},                       // the current directory
-        JoinCase{CP_UTF8, "C:\\", "*.*", "C:\\*.*"},               // no doubled separator
-        JoinCase{CP_UTF8, "/tmp/", "x", "/tmp/x"},                 // '/' counts too
-        JoinCase{CP_UTF8, "C:", "*.*", "C:\\*.*"},                 // a bare drive gets one
+        JoinCase{CP_UTF8, "", "*.*", "*.*"},         // the current directory
+        JoinCase{CP_UTF8, "C:\\", "*.*", "C:\\*.*"}, // no doubled separator
+        JoinCase{CP_UTF8, "/tmp/", "x", "/tmp/x"},   // '/' counts too
+        JoinCase{CP_UTF8, "C:", "*.*", "C:\\*.*"},   // a bare drive gets one
         JoinCase{CP_UTF8, "C:\\WORK", "LETTERS", "C:\\WORK\\LETTERS"},
         JoinCase{CP_UTF8, "/home/\xC3\xA9", "a", "/home/\xC3\xA9\\a"},
         // Shift_JIS 0x95 0x5C is one character whose second byte is '\'.
@@ -89,10 +89,11 @@ constexpr auto npos = std::string_view::npos;
 INSTANTIATE_TEST_SUITE_P(
     Cases, CharTest,
     ::testing::Values(CharCase{CP_UTF8, "", npos, npos}, CharCase{CP_UTF8, "a\\b", 2, 1},
-                      CharCase{CP_UTF8, "a\\\xE2\x82\xAC", 2, 1},  // euro sign, 3 bytes
-                      CharCase{CP_UTF8, "a\\\xE2\x82", 3, 1},       // cut sequence: 2 bytes
-                      CharCase{932, "C:\\\x95\x5C", 3, 2}, CharCase{932, "\x95\x5C\x95\x5C", 2, npos},
-                      CharCase{932, "x\x95", 1, npos},              // lead byte at the end
+                      CharCase{CP_UTF8, "a\\\xE2\x82\xAC", 2, 1}, // euro sign, 3 bytes
+                      CharCase{CP_UTF8, "a\\\xE2\x82", 3, 1},     // cut sequence: 2 bytes
+                      CharCase{932, "C:\\\x95\x5C", 3, 2},
+                      CharCase{932, "\x95\x5C\x95\x5C", 2, npos},
+                      CharCase{932, "x\x95", 1, npos}, // lead byte at the end
                       CharCase{936, "\x81\x5C\\", 2, 2}, CharCase{949, "\xB0\x5C", 0, npos},
                       CharCase{950, "\xA4\x5C", 0, npos},
                       CharCase{CP_SINGLE_BYTE, "\x95\x5C", 1, 1}));
@@ -110,7 +111,10 @@ TEST(CodePage, LocaleSelection) {
 TEST(TextConversion, UndecodableBytesBecomeReplacementCharacters) {
     {
         CodePageScope cp(CP_UTF8);
-        EXPECT_EQ(AnsiToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+        EXPECT_EQ(AnsiToUtf8("a\xFF"
+                             "b"),
+                  "a\xEF\xBF\xBD"
+                  "b");
         EXPECT_EQ(AnsiToUtf8("\xC3\xA9"), "\xC3\xA9");
         EXPECT_EQ(AnsiToUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
     }
@@ -137,8 +141,7 @@ TEST_P(ItoaTest, FormatsDecimal) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ItoaTest,
                          ::testing::Values(ItoaCase{0, "0"}, ItoaCase{7, "7"}, ItoaCase{-1, "-1"},
-                                           ItoaCase{3000, "3000"},
-                                           ItoaCase{INT_MAX, "2147483647"},
+                                           ItoaCase{3000, "3000"}, ItoaCase{INT_MAX, "2147483647"},
                                            ItoaCase{INT_MIN, "-2147483648"},
                                            ItoaCase{5368709120LL, "5368709120"},
                                            ItoaCase{LLONG_MAX, "9223372036854775807"},

@@ -31,8 +31,8 @@ TEST_F(TalliesTest, CountFileSkipsDotNamesAndAddsWholeSizes) {
     struct {
         const char* name;
         std::int64_t size;
-    } entries[] = {{".", 0}, {"..", 0}, {".profile", 999}, {"zero", 0}, {"a", 1000},
-                   {"huge", 5LL << 30}, {"hidden.sys", 24}};
+    } entries[] = {{".", 0},    {"..", 0},           {".profile", 999}, {"zero", 0},
+                   {"a", 1000}, {"huge", 5LL << 30}, {"hidden.sys", 24}};
     for (auto& e : entries) {
         WIN32_FIND_DATAA d = Record(e.name, e.size);
         CountFile(&d, "ignored");
@@ -57,7 +57,9 @@ struct KCase {
 
 class KRuleTest : public ::testing::TestWithParam<KCase> {};
 
-TEST_P(KRuleTest, TruncatesTowardZero) { EXPECT_EQ(BytesToK(GetParam().bytes), GetParam().k); }
+TEST_P(KRuleTest, TruncatesTowardZero) {
+    EXPECT_EQ(BytesToK(GetParam().bytes), GetParam().k);
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, KRuleTest,
                          ::testing::Values(KCase{0, 0}, KCase{1023, 0}, KCase{1024, 1},

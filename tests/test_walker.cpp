@@ -153,7 +153,9 @@ TEST_F(WalkerTest, ASubfolderThatCannotBeEnumeratedStillGetsBothPhases) {
     EXPECT_FALSE(Has(ev, "F \\A\\x"));
 }
 
-void Throw(const WIN32_FIND_DATAA*, LPCSTR) { throw std::bad_alloc(); }
+void Throw(const WIN32_FIND_DATAA*, LPCSTR) {
+    throw std::bad_alloc();
+}
 
 TEST_F(WalkerTest, AVisitorsExceptionLeavesNoEnumerationOpen) {
     int before = OpenDescriptorCount();
