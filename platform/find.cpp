@@ -25,6 +25,10 @@ struct Enumeration {
     std::string folder; // the folder as the caller wrote it
     std::string pattern;
     bool matchAll = false;
+    // The folder's identity. A folder opened while no other enumeration is open (each subfolder
+    // a first listing queued) has nothing to be compared with yet, so its identity is read
+    // only when first needed: see Identify.
+    bool identified = false;
     dev_t dev = 0;
     ino_t ino = 0;
     // The enumeration this folder was found in, and its name there, while that one is open:
@@ -107,10 +111,22 @@ Enumeration* ParentOf(std::string_view folder) {
     return !leaf.empty() && leaf == parent.lastName ? &parent : nullptr;
 }
 
+// Reads the folder's identity from its descriptor, unless it is known already. A detached
+// enumeration always knows it, as it needs it to be reattached.
+void Identify(Enumeration& e) {
+    struct stat st {};
+    if (e.identified || !e.stream.attached() || fstat(e.stream.fd(), &st) != 0)
+        return;
+    e.dev = st.st_dev;
+    e.ino = st.st_ino;
+    e.identified = true;
+}
+
 // Gives up the descriptor of the oldest enumeration that holds one, other than keep.
 bool DetachOldest(const Enumeration* keep) {
     for (auto& e : OpenEnumerations()) {
         if (e.get() != keep && e->stream.attached()) {
+            Identify(*e);
             e->stream.Detach();
             return true;
         }
@@ -215,6 +231,7 @@ void ReattachThroughChild(Enumeration& parent, int childFd) {
 // by an earlier listing: entering either again would close a cycle.
 bool IsOpenFolder(dev_t dev, ino_t ino) {
     for (auto& e : OpenEnumerations()) {
+        Identify(*e);
         if (e->dev == dev && e->ino == ino)
             return true;
         if (!e->anchorFolder.empty() && e->anchorDev == dev && e->anchorIno == ino)
@@ -277,13 +294,16 @@ Enumeration* Open(std::string_view search) {
     bool throughPath = !parent && leaf.empty();
     if (throughPath)
         fd = OpenPath(parts.folder);
+    // With no enumeration open and no anchor to record, nothing needs the folder's identity now.
+    bool identify = throughPath || !OpenEnumerations().empty();
     struct stat st {};
-    if (!fd || fstat(fd.get(), &st) != 0 || IsOpenFolder(st.st_dev, st.st_ino))
+    if (!fd || (identify && (fstat(fd.get(), &st) != 0 || IsOpenFolder(st.st_dev, st.st_ino))))
         return nullptr;
     auto e = std::make_unique<Enumeration>(std::move(fd));
     e->folder = std::string(parts.folder);
     e->pattern = std::string(parts.pattern);
     e->matchAll = MatchesEverything(parts.pattern);
+    e->identified = identify;
     e->dev = st.st_dev;
     e->ino = st.st_ino;
     if (parent) {
