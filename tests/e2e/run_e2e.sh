@@ -112,6 +112,14 @@ open_system_menu() {
     xs_poll "$XS_WAIT" has_popup || fail "no menu opened on the right-click"
 }
 has_popup() { [ -n "$(xs_popups)" ]; }
+no_popup() { [ -z "$(xs_popups)" ]; }
+
+nudge_and_moved() {
+    xdotool mousemove_relative 6 4
+    sleep 0.1
+    xs_geometry "$summary" && [ "$XS_X" -gt "$x0" ] && [ "$XS_Y" -gt "$y0" ]
+}
+moved_from() { xs_geometry "$summary" && { [ "$XS_X" != "$1" ] || [ "$XS_Y" != "$2" ]; }; }
 
 # The About box belongs to the summary window and is modal: the window manager keeps it above
 # the summary window, and input to the summary window is refused while it is open.
@@ -227,6 +235,28 @@ menu-close)
     open_system_menu
     # From no selection: Up to the About entry, Up again over the separator to Close.
     xs_key Up Up Return
+    expect_clean_exit
+    ;;
+menu-move)
+    start_summary
+    xs_geometry "$summary" || fail "no geometry"
+    x0=$XS_X y0=$XS_Y
+    open_system_menu
+    # From no selection: Up to About, over the separator to Close, then to Move.
+    xs_key Up Up Up Return
+    xs_poll "$XS_WAIT" no_popup || fail "the menu stayed open"
+    # The window manager now moves the window with the pointer until a click puts it down. It
+    # takes the pointer over when it gets round to it, so the pointer goes in small steps until
+    # the window follows.
+    xs_poll "$XS_WAIT" nudge_and_moved || fail "the window did not follow the pointer after Move"
+    xdotool click 1
+    xs_geometry "$summary" || fail "no geometry"
+    x1=$XS_X y1=$XS_Y
+    xdotool mousemove_relative 40 40
+    xs_poll 1 moved_from "$x1" "$y1" && fail "the window still followed the pointer after the click"
+    xs_title_is "$summary" "$fixture" || fail "the summary window changed"
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
+    xs_key Escape
     expect_clean_exit
     ;;
 menu-shift-f10)
