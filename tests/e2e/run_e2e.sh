@@ -96,6 +96,14 @@ open_about() {
         # The About... button: 128, 114, 50 x 14 in a 185 x 135 dialog; aim at its middle.
         xs_click_in "$summary" 153 185 121 135 || fail "could not click the About... button"
         ;;
+    tab)
+        # Tab moves the focus from OK to About..., and Enter presses the focused button.
+        xs_key Tab Return
+        ;;
+    focused)
+        # Enter presses the focused button, once more the About... button.
+        xs_key Return
+        ;;
     menu)
         open_system_menu
         # Up from no selection picks the last entry, the program's own About entry.
@@ -197,7 +205,7 @@ wm-close-box)
         fail "could not click the close box"
     expect_clean_exit
     ;;
-about-button-escape | about-button-ok | about-menu-return)
+about-button-escape | about-button-ok | about-menu-return | about-tab-return)
     start_summary
     IFS=- read -r _ how closer <<<"$case_name"
     case $closer in
@@ -207,7 +215,9 @@ about-button-escape | about-button-ok | about-menu-return)
     open_about "$how"
     check_about_is_modal
     close_about "$closer"
-    # A second opening gives a fresh box that works as the first did.
+    # A second opening gives a fresh box that works as the first did. The focus went back to
+    # the control that had it, so after Tab the About... button has it still.
+    [ "$how" = tab ] && how=focused
     open_about "$how"
     close_about Escape
     xs_key Escape
