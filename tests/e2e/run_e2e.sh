@@ -143,7 +143,7 @@ check_about_is_modal() {
     if xs_poll 1 xs_dead "$XS_APP_PID"; then
         fail "a click on the summary window ended the program while the About box was open"
     fi
-    xs_window_titled "About Cobbleby" >/dev/null || fail "the click closed the About box"
+    xs_poll 5 about_shown || fail "the click closed the About box"
 }
 
 # Closes the About box by a key or its OK button and checks that the summary window is back.
@@ -168,10 +168,17 @@ check_help() {
     xs_screenshot "$outdir/e2e-$case_name.png" "$box" || fail "no screenshot of the message box"
     xs_focus "$box" || fail "the message box never got the keyboard focus"
     xs_key Return
-    xs_poll "$XS_WAIT" no_message_box || fail "Enter did not close the message box"
-    xs_window_shown "$back_to" || fail "the dialog under the box went away"
+    xs_poll "$XS_WAIT" message_box_gone "$back_to" ||
+        fail "Enter did not close the message box, or the dialog under it went away too"
 }
-no_message_box() { ! xs_window_titled "cobbleby" >/dev/null; }
+# The dialog is listed and the box is not, in one listing: a window that goes away while the
+# windows are being listed can leave a listing short.
+message_box_gone() {
+    local list
+    list=$(xs_windows)
+    grep -q "^$1"$'\t' <<<"$list" && ! grep -q $'\t'"cobbleby\$" <<<"$list"
+}
+about_shown() { xs_window_titled "About Cobbleby" >/dev/null; }
 
 xs_start || fail "no X session"
 make_fixture
@@ -235,7 +242,7 @@ help-about)
     open_about button
     xs_focus "$about" || fail "the About box never got the keyboard focus"
     check_help "$about"
-    xs_window_titled "About Cobbleby" >/dev/null || fail "the About box closed with the message box"
+    xs_poll 5 about_shown || fail "the About box closed with the message box"
     close_about Escape
     xs_key Escape
     expect_clean_exit

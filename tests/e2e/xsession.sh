@@ -165,12 +165,6 @@ xs_popups() {
 
 xs_override_redirect() { xs_has 'Override Redirect State: yes' xwininfo -id "$1"; }
 
-# Succeeds if the window is one of the program's visible, managed windows.
-xs_window_shown() {
-    local ids
-    ids=$(xs_windows | cut -f1)
-    grep -qx -- "$1" <<<"$ids"
-}
 
 # Prints the id of the program's managed window with exactly this title; fails if there is none.
 xs_window_titled() {
