@@ -1,8 +1,9 @@
 #pragma once
 
 // The modal loop, the program's only message loop. It delivers one posted message (to any
-// window), then lets the display serve pending input and painting, and repeats; when the queue
-// is empty it waits for display events, and PostMessageA wakes it. Each message is delivered
+// window), then lets the display serve pending input and painting if about 16 ms have passed
+// since it last did (and always after a run's first message), and repeats; when the queue is
+// empty it waits for display events, and PostMessageA wakes it. Each message is delivered
 // inside the layer's per-message handler (dispatch.h). A dialog created hidden is shown the
 // first time the queue is empty or the loop first serves input. A loop nested in a message
 // handler (a dialog opened from a dialog) delivers every window's messages too.
