@@ -1,31 +1,19 @@
 // The folder's name in the summary window: the text after the last '\' of the path, that
-// backslash found character by character, or the whole path when it has none. The window
-// derives it inside its initialisation, so this target repeats the same two calls on the
-// path (the last single-byte '\' and the string's Mid) and checks what they give against
-// the rule, and that the name converts for display.
+// backslash found character by character, or the whole path when it has none. The target
+// checks what the window's own rule gives against one written by stepping through the
+// characters, and that the name converts for display.
 
 #include <algorithm>
 
 #include "fuzz/fuzz_support.h"
 #include "platform/cstring.h"
 #include "platform/textconv.h"
-
-namespace {
-
-// The window's own derivation of the name from the path.
-CString DisplayName(const CString& strPath) {
-    std::size_t nSlash = FindLastSingleByteChar(strPath.View(), '\\');
-    if (nSlash == std::string_view::npos)
-        return strPath;
-    return strPath.Mid(static_cast<int>(nSlash) + 1);
-}
-
-} // namespace
+#include "ui/display_name.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view rest = fuzz::TakeCodePage({data, size});
     CString strPath(rest);
-    CString strName = DisplayName(strPath);
+    CString strName = DisplayNameOf(strPath);
     std::string_view path = strPath.View();
     std::string_view name = strName.View();
 

@@ -1,6 +1,5 @@
 #include "ui/summary_dialog.h"
 
-#include "platform/codepage.h"
 #include "platform/ddx.h"
 #include "platform/icons.h"
 #include "platform/menu.h"
@@ -8,6 +7,7 @@
 #include "platform/resstring.h"
 #include "res/resource.h"
 #include "ui/about_dialog.h"
+#include "ui/display_name.h"
 
 BEGIN_MESSAGE_MAP(CSummaryDialog, CDialog)
 ON_WM_SYSCOMMAND()
@@ -77,13 +77,7 @@ BOOL CSummaryDialog::OnInitDialog() {
     m_strTotalFiles.Empty();
     m_strTotalSize.Empty();
 
-    // The name is what follows the last backslash, found character by character so that the
-    // second byte of a double-byte character is never taken for one.
-    std::size_t nSlash = FindLastSingleByteChar(m_strPath.View(), '\\');
-    if (nSlash == std::string_view::npos)
-        m_strName = m_strPath;
-    else
-        m_strName = m_strPath.Mid(static_cast<int>(nSlash) + 1);
+    m_strName = DisplayNameOf(m_strPath);
 
     UpdateData(FALSE);
     SetWindowTextA("Scanning....");
