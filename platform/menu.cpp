@@ -10,6 +10,7 @@
 #include "platform/dispatch.h"
 #include "platform/menu_object.h"
 #include "platform/textconv.h"
+#include "platform/window_object.h"
 #include "platform/winmsg.h"
 
 namespace {
@@ -136,6 +137,7 @@ void TrackSystemMenu(HWND hWnd, QPoint globalPos) {
         QAction* pAction = menu.addAction(QString::fromStdString(AnsiToUtf8(item.text)));
         pAction->setData(item.nId);
     }
+    FlushWindowUpdates();
     QAction* pChosen = menu.exec(globalPos);
     if (pChosen == nullptr || !WindowObject::IsLive(hWnd))
         return;

@@ -9,12 +9,16 @@
 #include "platform/dispatch.h"
 #include "platform/msgqueue.h"
 #include "platform/window_api.h"
+#include "platform/window_object.h"
 #include "platform/winmsg.h"
 
 namespace {
 
 std::vector<HWND> g_modalStack;
 std::function<void(HWND)> g_hook;
+// How many modal loops are waiting for display events now: only a message posted while one
+// is (by a handler of those events) needs to wake it; one posted by a step is seen at once.
+int g_nWaiting = 0;
 
 // Input and painting are served about as often as a display refreshes, not after every
 // message: a scan of many small subfolders posts tens of thousands of steps a second, and
@@ -63,6 +67,10 @@ BOOL DispatchOnePostedMessage() {
     return TRUE;
 }
 
+bool ModalLoopIsWaiting() {
+    return g_nWaiting > 0;
+}
+
 HWND ActiveModalDialog() {
     return g_modalStack.empty() ? nullptr : g_modalStack.back();
 }
@@ -85,6 +93,7 @@ LRESULT RunModalLoop(HWND hDialog) {
     };
     while (LoopGoesOn(hDialog)) {
         if (g_hook) {
+            FlushWindowUpdates();
             g_hook(hDialog);
             if (!LoopGoesOn(hDialog))
                 break;
@@ -92,14 +101,21 @@ LRESULT RunModalLoop(HWND hDialog) {
         if (DispatchOnePostedMessage()) {
             if (ShouldServeInput() && LoopGoesOn(hDialog)) {
                 showIfPending();
+                FlushWindowUpdates();
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
             }
             continue;
         }
         showIfPending();
+        FlushWindowUpdates();
         // Tests drive the loop through the hook, so with a hook the loop never sleeps.
-        QCoreApplication::processEvents(g_hook ? QEventLoop::AllEvents
-                                               : QEventLoop::WaitForMoreEvents);
+        if (g_hook) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            continue;
+        }
+        ++g_nWaiting;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        --g_nWaiting;
     }
     if (!IsWindow(hDialog))
         return -1;

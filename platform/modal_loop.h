@@ -19,6 +19,9 @@ LRESULT RunModalLoop(HWND hDialog);
 // Delivers the oldest posted message; FALSE when the queue was empty.
 BOOL DispatchOnePostedMessage();
 
+// Whether a modal loop is waiting for display events, so that a posted message must wake it.
+bool ModalLoopIsWaiting();
+
 // The dialog whose modal loop is innermost now, or nullptr.
 HWND ActiveModalDialog();
 

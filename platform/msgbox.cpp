@@ -42,6 +42,7 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
                     QString::fromStdString(AnsiToUtf8(record.text)), QMessageBox::Ok, pParent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    FlushWindowUpdates();
     box.exec();
     return IDOK;
 }

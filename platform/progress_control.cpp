@@ -17,8 +17,12 @@ ProgressControl::ProgressControl(const DialogItemTemplate& item, WindowObject* p
 
 LRESULT ProgressControl::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT lResult = m_state.Apply(message, wParam, lParam);
-    Show();
+    RequestSync();
     return lResult;
+}
+
+void ProgressControl::SyncWidget() {
+    Show();
 }
 
 // QProgressBar paints itself at once whenever a new value moves the bar visibly. Here the new

@@ -14,6 +14,7 @@ public:
 
     LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     const ProgressState& State() const { return m_state; }
+    void SyncWidget() override;
 
 private:
     void Show();

@@ -6,12 +6,15 @@
 #include <cstring>
 
 #include "platform/dialog_window.h"
+#include "platform/modal_loop.h"
 #include "platform/msgqueue.h"
 #include "platform/winmsg.h"
 
 namespace {
 
 void WakeEventLoop() {
+    if (!ModalLoopIsWaiting())
+        return;
     if (auto* pDispatcher = QAbstractEventDispatcher::instance())
         pDispatcher->wakeUp();
 }

@@ -11,6 +11,12 @@
 
 namespace {
 
+// The windows whose widgets wait for FlushWindowUpdates, in the order they changed.
+std::vector<WindowObject*>& PendingSyncs() {
+    static std::vector<WindowObject*> pending;
+    return pending;
+}
+
 std::unordered_set<const WindowObject*>& LiveWindows() {
     static std::unordered_set<const WindowObject*> live;
     return live;
@@ -30,6 +36,8 @@ WindowObject::WindowObject(Kind kind, int nId, DWORD dwStyle, DWORD dwExStyle,
 }
 
 WindowObject::~WindowObject() {
+    if (m_bSyncPending)
+        std::erase(PendingSyncs(), this);
     DestroyChildren();
     LiveWindows().erase(this);
     ThreadMessageQueue().Purge(this);
@@ -65,7 +73,23 @@ void WindowObject::SetText(std::string_view text) {
     CheckWindowTextAllocation();
     m_text.assign(text);
     ++m_nTextChanges;
-    ApplyText();
+    RequestSync();
+}
+
+void WindowObject::RequestSync() {
+    if (m_bSyncPending)
+        return;
+    m_bSyncPending = true;
+    PendingSyncs().push_back(this);
+}
+
+void FlushWindowUpdates() {
+    std::vector<WindowObject*> pending;
+    pending.swap(PendingSyncs());
+    for (WindowObject* pWindow : pending) {
+        pWindow->m_bSyncPending = false;
+        pWindow->SyncWidget();
+    }
 }
 
 bool WindowObject::IsEnabled() const {

@@ -20,6 +20,8 @@
 class CWnd;
 class QPainter;
 
+void FlushWindowUpdates();
+
 class WindowObject {
 public:
     enum class Kind { Dialog, Static, Icon, Button, GroupBox, Progress };
@@ -45,6 +47,7 @@ public:
 
     // The exact bytes of the window's text.
     const std::string& Text() const { return m_text; }
+    // Records the new text at once; the widget shows it at the next FlushWindowUpdates.
     void SetText(std::string_view text);
     // How many times the text has been set to something new; tests use it to see which
     // controls a copy touched.
@@ -67,10 +70,15 @@ public:
     // Removes a control and destroys it.
     void DestroyChild(WindowObject* pChild);
 
+    // Brings the widget up to the window's state (its text, or a control's own state) now.
+    virtual void SyncWidget() { ApplyText(); }
+
 protected:
     void SetWidget(QWidget* pWidget) { m_pWidget = pWidget; }
     // Shows the new text on the widget.
     virtual void ApplyText() {}
+    // Marks the widget for the next FlushWindowUpdates.
+    void RequestSync();
     // Destroys the controls, then the widget; a derived window whose widget calls back into it
     // does this in its own destructor.
     void DestroyChildren();
@@ -85,10 +93,18 @@ private:
     std::string m_text;
     int m_nTextChanges = 0;
     bool m_bDialogDisabled = false;
+    bool m_bSyncPending = false;
+    friend void FlushWindowUpdates();
     QPointer<QWidget> m_pWidget;
     CWnd* m_pWnd = nullptr;
     std::vector<std::unique_ptr<WindowObject>> m_children;
 };
+
+// Brings every widget whose window changed up to date. The modal loop calls it whenever it lets
+// the display serve input and painting, and before anything else shows the windows (a test's
+// hook, a message box, a menu), so a step of the scan records its figures without waiting for
+// the toolkit, however many steps come between two paints.
+void FlushWindowUpdates();
 
 // Top-level windows (dialogs) are owned here until DestroyWindow.
 WindowObject* AdoptTopLevelWindow(std::unique_ptr<WindowObject> pWindow);

@@ -21,6 +21,7 @@
 #include "platform/icons.h"
 #include "platform/resource_data.h"
 #include "platform/resstring.h"
+#include "platform/window_object.h"
 #include "platform/winstyle.h"
 #include "ui_harness.h"
 
@@ -166,6 +167,8 @@ TEST_F(WindowLayerTest, CopyingToAControlTouchesItOnlyWhenItsTextDiffers) {
         changes.push_back(hOk->TextChangeCount() - nBefore);
         dlg.UpdateData(FALSE);
         changes.push_back(hOk->TextChangeCount() - nBefore);
+        // The widget shows the new text once the loop lets the display paint.
+        FlushWindowUpdates();
         EXPECT_EQ(static_cast<QPushButton*>(hOk->Widget())->text(), "Fine");
         // Copying back reads the control's exact bytes.
         SetWindowTextA(hOk, "a\tb\xFF");
@@ -340,6 +343,7 @@ TEST_F(WindowLayerTest, ProgressBarNeverShowsTheBusyAnimation) {
         for (const Case& c : cases) {
             SendMessageA(hBar, PBM_SETRANGE, 0, c.range);
             SendMessageA(hBar, PBM_SETPOS, c.pos, 0);
+            FlushWindowUpdates();
             EXPECT_LT(pBar->minimum(), pBar->maximum());
             EXPECT_EQ(pBar->minimum(), c.barMin);
             EXPECT_EQ(pBar->maximum(), c.barMax);
