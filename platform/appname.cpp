@@ -21,15 +21,19 @@ const char* AppNameFromPath(const char* pszPath, char* pszBuffer, int nBufferSiz
     return pszBuffer;
 }
 
+const char* AfxGetModulePath() {
+    static const std::string path = [] {
+        char buffer[PATH_MAX];
+        ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+        return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+    }();
+    return path.c_str();
+}
+
 const char* AfxGetAppName() {
     static const std::string name = [] {
-        char path[PATH_MAX];
-        ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-        if (n <= 0)
-            return std::string("Cobbleby");
-        path[n] = '\0';
         char buffer[NAME_MAX + 1];
-        std::string result = AppNameFromPath(path, buffer, sizeof buffer);
+        std::string result = AppNameFromPath(AfxGetModulePath(), buffer, sizeof buffer);
         return result.empty() ? std::string("Cobbleby") : result;
     }();
     return name.c_str();

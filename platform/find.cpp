@@ -21,6 +21,16 @@ namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 
+// A folder and its identity. The folder most recently opened through its path is the anchor:
+// walks of the folders found in it (the subfolders a first listing queued) open them as names
+// in it, so that a folder swapped for a link in the meantime is not followed, and a name
+// holding '\' is taken whole.
+struct Anchor {
+    std::string folder;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
 struct Enumeration {
     std::string folder; // the folder as the caller wrote it
     std::string pattern;
@@ -35,11 +45,9 @@ struct Enumeration {
     // the folder is then reopened relative to it, never through its path again.
     Enumeration* parent = nullptr;
     std::string nameInParent;
-    // Otherwise, for a folder found in a folder whose enumeration has ended, that folder and
-    // its identity: the folder is reopened as a name in it, again without following a link.
-    std::string anchorFolder;
-    dev_t anchorDev = 0;
-    ino_t anchorIno = 0;
+    // Otherwise, for a folder found in a folder whose enumeration has ended, that folder: the
+    // folder is reopened as a name in it, again without following a link.
+    Anchor anchor;
     char lastName[NAME_MAX + 1] = {};
     DirStream stream;
 
@@ -51,16 +59,6 @@ std::vector<std::unique_ptr<Enumeration>>& OpenEnumerations() {
     static std::vector<std::unique_ptr<Enumeration>> open;
     return open;
 }
-
-// The folder most recently opened through its path, and its identity. Walks of the folders
-// found in it (the subfolders a first listing queued) open them as names in it, so that a
-// folder swapped for a link in the meantime is not followed, and a name holding '\' is taken
-// whole.
-struct Anchor {
-    std::string folder;
-    dev_t dev = 0;
-    ino_t ino = 0;
-};
 
 Anchor& RecentAnchor() {
     static Anchor anchor;
@@ -212,8 +210,8 @@ bool EnsureAttached(Enumeration& e) {
     UniqueFd fd;
     if (e.parent)
         fd = OpenInParent(*e.parent, e.nameInParent.c_str());
-    else if (!e.anchorFolder.empty())
-        fd = OpenInAnchor({e.anchorFolder, e.anchorDev, e.anchorIno}, e.nameInParent);
+    else if (!e.anchor.folder.empty())
+        fd = OpenInAnchor(e.anchor, e.nameInParent);
     else
         fd = OpenPath(e.folder);
     if (!IsFolder(fd.get(), e.dev, e.ino))
@@ -234,7 +232,7 @@ bool IsOpenFolder(dev_t dev, ino_t ino) {
         Identify(*e);
         if (e->dev == dev && e->ino == ino)
             return true;
-        if (!e->anchorFolder.empty() && e->anchorDev == dev && e->anchorIno == ino)
+        if (!e->anchor.folder.empty() && e->anchor.dev == dev && e->anchor.ino == ino)
             return true;
     }
     return false;
@@ -310,9 +308,7 @@ Enumeration* Open(std::string_view search) {
         e->parent = parent;
         e->nameInParent = parent->lastName;
     } else if (!throughPath) {
-        e->anchorFolder = anchor.folder;
-        e->anchorDev = anchor.dev;
-        e->anchorIno = anchor.ino;
+        e->anchor = anchor;
         e->nameInParent = std::string(leaf);
     } else {
         RecentAnchor() = {e->folder, st.st_dev, st.st_ino};

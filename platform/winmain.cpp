@@ -1,12 +1,10 @@
 #include "platform/winmain.h"
 
 #include <QApplication>
-#include <climits>
 #include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "platform/appname.h"
 #include "platform/cmdline.h"
@@ -23,11 +21,8 @@ namespace {
 const InstanceTag g_instance{};
 
 std::string ExecutablePath(const char* argv0) {
-    char path[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return argv0 ? argv0 : "";
-    return std::string(path, static_cast<std::size_t>(n));
+    std::string path = AfxGetModulePath();
+    return path.empty() && argv0 ? std::string(argv0) : path;
 }
 
 // The executable's path with its extension, if any, replaced by ".HLP".
