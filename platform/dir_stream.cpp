@@ -76,9 +76,13 @@ bool DirStream::Next(DirEntry& entry) {
 }
 
 void DirStream::Detach() {
-    m_fd.reset();
+    Release();
+}
+
+UniqueFd DirStream::Release() {
     SpareBatch(std::move(m_batch));
     m_pos = m_len = 0;
+    return std::move(m_fd);
 }
 
 bool DirStream::Reattach(UniqueFd fd) {

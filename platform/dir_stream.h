@@ -34,6 +34,8 @@ public:
 
     // Closes the descriptor and frees the batch; a detached stream returns no entries.
     void Detach();
+    // Like Detach, but hands the descriptor to the caller instead of closing it.
+    UniqueFd Release();
     // Continues on fd where the stream stood when it was detached. False if fd cannot be
     // positioned there; the stream then stays detached.
     bool Reattach(UniqueFd fd);

@@ -24,11 +24,14 @@ constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 // A folder and its identity. The folder most recently opened through its path is the anchor:
 // walks of the folders found in it (the subfolders a first listing queued) open them as names
 // in it, so that a folder swapped for a link in the meantime is not followed, and a name
-// holding '\' is taken whole.
+// holding '\' is taken whole. The recent anchor keeps the descriptor its own enumeration
+// ended with, so that each of those walks opens its folder in one call, without resolving
+// the anchor's path again or checking that it still leads to the same folder.
 struct Anchor {
     std::string folder;
     dev_t dev = 0;
     ino_t ino = 0;
+    UniqueFd fd;
 };
 
 struct Enumeration {
@@ -47,7 +50,9 @@ struct Enumeration {
     std::string nameInParent;
     // Otherwise, for a folder found in a folder whose enumeration has ended, that folder: the
     // folder is reopened as a name in it, again without following a link.
-    Anchor anchor;
+    std::shared_ptr<Anchor> anchor;
+    // The anchor this folder became when it was opened through its path.
+    std::shared_ptr<Anchor> founded;
     char lastName[NAME_MAX + 1] = {};
     DirStream stream;
 
@@ -60,9 +65,31 @@ std::vector<std::unique_ptr<Enumeration>>& OpenEnumerations() {
     return open;
 }
 
-Anchor& RecentAnchor() {
-    static Anchor anchor;
+std::shared_ptr<Anchor>& RecentAnchor() {
+    static std::shared_ptr<Anchor> anchor;
     return anchor;
+}
+
+// Gives up the recent anchor's kept descriptor, unless it is inUse.
+bool ReleaseKeptDescriptor(int inUse) {
+    const auto& anchor = RecentAnchor();
+    if (!anchor || !anchor->fd || anchor->fd.get() == inUse)
+        return false;
+    anchor->fd.reset();
+    return true;
+}
+
+// Makes a folder just opened through its path the recent anchor; the one before gives up its
+// descriptor even while enumerations found in it still refer to it.
+const std::shared_ptr<Anchor>& FoundAnchor(std::string_view folder, dev_t dev, ino_t ino) {
+    auto& recent = RecentAnchor();
+    if (recent)
+        recent->fd.reset();
+    recent = std::make_shared<Anchor>();
+    recent->folder = std::string(folder);
+    recent->dev = dev;
+    recent->ino = ino;
+    return recent;
 }
 
 struct SearchParts {
@@ -132,11 +159,14 @@ bool DetachOldest(const Enumeration* keep) {
     return false;
 }
 
-// openat, detaching older enumerations while descriptors run out. keep owns dirfd, if any.
+// openat, giving up the kept descriptor and then detaching older enumerations while
+// descriptors run out. keep owns dirfd, if any.
 int OpenAtFreeing(int dirfd, const char* name, int flags, const Enumeration* keep) {
     for (;;) {
         int fd = openat(dirfd, name, flags);
-        if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || !DetachOldest(keep))
+        if (fd >= 0 || (errno != EMFILE && errno != ENFILE))
+            return fd;
+        if (!ReleaseKeptDescriptor(dirfd) && !DetachOldest(keep))
             return fd;
     }
 }
@@ -154,45 +184,30 @@ bool IsFolder(int fd, dev_t dev, ino_t ino) {
     return fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == dev && st.st_ino == ino;
 }
 
-// The quick way to a name in the anchor, taken for every subfolder a first listing queued: one
-// call opens the joined path without following the name, and the folder it was found in must
-// be the anchor, as the name's ".." tells (from the root of a mount too). Only where the path
-// reads the same to the system as to the find service: no '\' in the anchor, one plain name.
-// An invalid UniqueFd means the quick way does not apply or did not succeed; the careful way
-// then decides.
-UniqueFd OpenInAnchorDirectly(const Anchor& anchor, std::string_view leaf) {
-    if (anchor.folder.empty() || leaf.empty() || leaf == "." || leaf == ".." ||
-        leaf.find('/') != std::string_view::npos || anchor.folder.find('\\') != std::string::npos)
-        return UniqueFd();
-    char szPath[PATH_MAX];
-    bool bSeparator = anchor.folder.back() != '/';
-    std::size_t nLength = anchor.folder.size() + (bSeparator ? 1 : 0) + leaf.size();
-    if (nLength >= sizeof szPath)
-        return UniqueFd();
-    char* pEnd = std::copy(anchor.folder.begin(), anchor.folder.end(), szPath);
-    if (bSeparator)
-        *pEnd++ = '/';
-    *std::copy(leaf.begin(), leaf.end(), pEnd) = '\0';
-    UniqueFd fd(OpenAtFreeing(AT_FDCWD, szPath, kOpenFlags | O_NOFOLLOW, nullptr));
-    struct stat st {};
-    if (!fd || fstatat(fd.get(), "..", &st, 0) != 0 || st.st_dev != anchor.dev ||
-        st.st_ino != anchor.ino)
-        return UniqueFd();
-    return fd;
-}
-
-// Opens leaf, one name, in the anchor folder, provided the anchor is still the same folder.
-// Without a link to follow, a missing leaf sets errno to ENOENT and anything else to ELOOP.
-UniqueFd OpenInAnchor(const Anchor& anchor, std::string_view leaf) {
-    if (UniqueFd fd = OpenInAnchorDirectly(anchor, leaf))
-        return fd;
-    UniqueFd base = OpenPath(anchor.folder);
-    if (!IsFolder(base.get(), anchor.dev, anchor.ino)) {
+// Opens leaf, one name, in the anchor folder: through the kept descriptor, or else through the
+// anchor's path, provided that still leads to the same folder (whose descriptor the recent
+// anchor then keeps). Without a link to follow, a missing leaf sets errno to ENOENT and
+// anything else to ELOOP.
+UniqueFd OpenInAnchor(Anchor& anchor, std::string_view leaf) {
+    char name[NAME_MAX + 1];
+    if (leaf.size() > NAME_MAX) {
         errno = ENOENT;
         return UniqueFd();
     }
-    std::string name(leaf);
-    return UniqueFd(OpenAtFreeing(base.get(), name.c_str(), kOpenFlags | O_NOFOLLOW, nullptr));
+    *std::copy(leaf.begin(), leaf.end(), name) = '\0';
+    UniqueFd reopened;
+    if (!anchor.fd) {
+        reopened = OpenPath(anchor.folder);
+        if (!IsFolder(reopened.get(), anchor.dev, anchor.ino)) {
+            errno = ENOENT;
+            return UniqueFd();
+        }
+    }
+    int base = anchor.fd ? anchor.fd.get() : reopened.get();
+    UniqueFd fd(OpenAtFreeing(base, name, kOpenFlags | O_NOFOLLOW, nullptr));
+    if (reopened && RecentAnchor().get() == &anchor)
+        anchor.fd = std::move(reopened);
+    return fd;
 }
 
 // Opens a folder found in parent, by its name there and without following it.
@@ -210,8 +225,8 @@ bool EnsureAttached(Enumeration& e) {
     UniqueFd fd;
     if (e.parent)
         fd = OpenInParent(*e.parent, e.nameInParent.c_str());
-    else if (!e.anchor.folder.empty())
-        fd = OpenInAnchor(e.anchor, e.nameInParent);
+    else if (e.anchor)
+        fd = OpenInAnchor(*e.anchor, e.nameInParent);
     else
         fd = OpenPath(e.folder);
     if (!IsFolder(fd.get(), e.dev, e.ino))
@@ -232,7 +247,7 @@ bool IsOpenFolder(dev_t dev, ino_t ino) {
         Identify(*e);
         if (e->dev == dev && e->ino == ino)
             return true;
-        if (!e->anchor.folder.empty() && e->anchor.dev == dev && e->anchor.ino == ino)
+        if (e->anchor && e->anchor->dev == dev && e->anchor->ino == ino)
             return true;
     }
     return false;
@@ -279,13 +294,14 @@ Enumeration* Open(std::string_view search) {
     if (parts.pattern.empty() || parts.folder.size() >= PATH_MAX)
         return nullptr;
     Enumeration* parent = ParentOf(parts.folder);
-    const Anchor& anchor = RecentAnchor();
-    std::string_view leaf = parent ? std::string_view() : LeafIn(anchor.folder, parts.folder);
+    std::shared_ptr<Anchor> anchor = RecentAnchor();
+    std::string_view leaf =
+        parent || !anchor ? std::string_view() : LeafIn(anchor->folder, parts.folder);
     UniqueFd fd;
     if (parent) {
         fd = OpenInParent(*parent, parent->lastName);
     } else if (!leaf.empty()) {
-        fd = OpenInAnchor(anchor, leaf);
+        fd = OpenInAnchor(*anchor, leaf);
         if (!fd && errno == ENOENT)
             leaf = {};
     }
@@ -308,10 +324,10 @@ Enumeration* Open(std::string_view search) {
         e->parent = parent;
         e->nameInParent = parent->lastName;
     } else if (!throughPath) {
-        e->anchor = anchor;
+        e->anchor = std::move(anchor);
         e->nameInParent = std::string(leaf);
     } else {
-        RecentAnchor() = {e->folder, st.st_dev, st.st_ino};
+        e->founded = FoundAnchor(e->folder, st.st_dev, st.st_ino);
     }
     auto& open = OpenEnumerations();
     open.push_back(std::move(e));
@@ -355,6 +371,10 @@ BOOL FindClose(HANDLE find) {
     // where reopening it by name would cost one per level above it.
     if (closing.parent && !closing.parent->stream.attached() && closing.stream.attached())
         ReattachThroughChild(*closing.parent, closing.stream.fd());
+    // The recent anchor keeps the descriptor of its own folder for the walks of the folders
+    // found in it.
+    if (closing.founded && closing.founded == RecentAnchor() && !closing.founded->fd)
+        closing.founded->fd = closing.stream.Release();
     // Enumerations found inside this one fall back on their paths.
     for (auto& e : open) {
         if (e->parent == find)
@@ -366,4 +386,8 @@ BOOL FindClose(HANDLE find) {
 
 int OpenEnumerationCount() {
     return static_cast<int>(OpenEnumerations().size());
+}
+
+void FindReleaseKeptDescriptor() {
+    ReleaseKeptDescriptor(-1);
 }

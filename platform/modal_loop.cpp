@@ -7,6 +7,7 @@
 
 #include "platform/dialog_window.h"
 #include "platform/dispatch.h"
+#include "platform/find.h"
 #include "platform/msgqueue.h"
 #include "platform/window_api.h"
 #include "platform/window_object.h"
@@ -108,6 +109,10 @@ LRESULT RunModalLoop(HWND hDialog) {
         }
         showIfPending();
         FlushWindowUpdates();
+        // With no step queued a scan is over or paused, so the descriptor its steps shared is
+        // given back: the scanned folder's file system is not kept busy while the window shows
+        // the figures.
+        FindReleaseKeptDescriptor();
         // Tests drive the loop through the hook, so with a hook the loop never sleeps.
         if (g_hook) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);

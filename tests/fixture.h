@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/find.h"
 
 class TempTree {
 public:
@@ -165,6 +168,30 @@ inline int OpenDescriptorCount() {
         ++count;
     }
     closedir(d);
+    return count;
+}
+
+// How many of the process's descriptors refer to the folder or to something inside it.
+inline int DescriptorsInto(const std::filesystem::path& folder) {
+    std::string root = std::filesystem::canonical(folder).string();
+    int count = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+        if (!ec && (target == root || target.starts_with(root + "/")))
+            ++count;
+    }
+    return count;
+}
+
+// The descriptors open once walks have finished. The one the find service keeps for the walks
+// that may follow is given up first (a finished walk leaves at most that one), so that a
+// descriptor anything else left open shows in the count.
+inline int DescriptorsAfterWalks() {
+    int withKept = OpenDescriptorCount();
+    FindReleaseKeptDescriptor();
+    int count = OpenDescriptorCount();
+    EXPECT_LE(withKept - count, 1);
     return count;
 }
 

@@ -149,10 +149,52 @@ TEST(FindService, AFolderWhoseEnumerationIsOpenIsRefused) {
 TEST(FindService, OpenAndCloseLeaveTheDescriptorsAsTheyWere) {
     TempTree t;
     t.File("a/b", 1);
-    int before = OpenDescriptorCount();
+    int before = DescriptorsAfterWalks();
     for (int i = 0; i < 100; ++i)
         List(t / "*.*");
+    EXPECT_EQ(DescriptorsAfterWalks(), before);
+}
+
+// A walk's top folder keeps its descriptor for the walks of the folders found in it: one at a
+// time, whatever the number of walks, and none once given up.
+TEST(FindService, OnlyTheLatestTopFolderKeepsItsDescriptor) {
+    TempTree t;
+    t.File("a/sub/f", 1);
+    t.File("b/g", 2);
+    int before = DescriptorsAfterWalks();
+    EXPECT_EQ(List(t / "a/*.*").size(), 3u);
+    EXPECT_EQ(OpenDescriptorCount(), before + 1);
+    EXPECT_EQ(List(t.str() + "/a\\sub\\*.*").count("f"), 1u);
+    EXPECT_EQ(List(t / "b/*.*").count("g"), 1u);
+    EXPECT_EQ(OpenDescriptorCount(), before + 1);
+    FindReleaseKeptDescriptor();
     EXPECT_EQ(OpenDescriptorCount(), before);
+}
+
+// Once the kept descriptor is given up, a folder found in the top folder is reached through
+// the top folder's path again, and the top folder keeps the new descriptor.
+TEST(FindService, AFolderFoundInTheTopIsReachedAfterTheKeptDescriptorIsGivenUp) {
+    TempTree t;
+    t.File("top/sub/f", 1);
+    int before = DescriptorsAfterWalks();
+    List(t / "top/*.*");
+    FindReleaseKeptDescriptor();
+    EXPECT_EQ(List(t.str() + "/top\\sub\\*.*").count("f"), 1u);
+    EXPECT_EQ(OpenDescriptorCount(), before + 1);
+    EXPECT_EQ(DescriptorsAfterWalks(), before);
+}
+
+// The kept descriptor is the first given up when descriptors run out.
+TEST(FindService, TheKeptDescriptorMakesWayWhenDescriptorsRunOut) {
+    TempTree t;
+    t.File("a/f", 1);
+    t.File("b/g", 2);
+    List(t / "a/*.*");
+    {
+        SoftDescriptorLimit limit(static_cast<rlim_t>(OpenDescriptorCount()));
+        EXPECT_EQ(List(t / "b/*.*").count("g"), 1u);
+    }
+    DescriptorsAfterWalks();
 }
 
 // With almost no descriptor to spare, older enumerations give theirs up and take them back,
@@ -167,7 +209,7 @@ TEST(FindService, NestedEnumerationsSurviveATightDescriptorLimit) {
     for (int i = 0; i < 6; ++i)
         folders.push_back(folders.back() + std::string("/d").append(std::to_string(i)));
 
-    SoftDescriptorLimit limit(static_cast<rlim_t>(OpenDescriptorCount() + 2));
+    SoftDescriptorLimit limit(static_cast<rlim_t>(DescriptorsAfterWalks() + 2));
     std::vector<HANDLE> open;
     std::vector<std::map<std::string, int>> names(folders.size());
     WIN32_FIND_DATAA data;

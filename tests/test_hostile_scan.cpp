@@ -54,9 +54,9 @@ Totals Scan(const std::string& folder) {
 
 class HostileTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_fds = OpenDescriptorCount(); }
+    void SetUp() override { m_fds = DescriptorsAfterWalks(); }
     void TearDown() override {
-        EXPECT_EQ(OpenDescriptorCount(), m_fds);
+        EXPECT_EQ(DescriptorsAfterWalks(), m_fds);
         EXPECT_EQ(OpenEnumerationCount(), 0);
     }
     TempTree t;

@@ -210,6 +210,32 @@ TEST_F(SummaryDialogTest, SubfolderThatCannotBeEnumeratedStillStepsTheBar) {
     EXPECT_EQ(seen.back().totalFiles, "1 ");
 }
 
+// Between steps the scan keeps the folder open; once the loop finds nothing more to deliver
+// it holds nothing of it, so the folder's file system could be unmounted.
+TEST_F(SummaryDialogTest, AFinishedScanKeepsNothingOfTheFolderOpen) {
+    TempTree tree;
+    tree.File("a/f", 1);
+    tree.File("b/g", 1);
+    m_bAutoClose = false;
+    int nMidScan = -1;
+    int nIdle = -1;
+    bool bSeenEmpty = false;
+    Run(tree.str(), [&](HWND, int nTurn) {
+        if (nTurn == 2)
+            nMidScan = DescriptorsInto(tree.str());
+        if (!ThreadMessageQueue().IsEmpty())
+            return false;
+        if (!bSeenEmpty) {
+            bSeenEmpty = true;
+            return false;
+        }
+        nIdle = DescriptorsInto(tree.str());
+        return true;
+    });
+    EXPECT_EQ(nMidScan, 1);
+    EXPECT_EQ(nIdle, 0);
+}
+
 TEST_F(SummaryDialogTest, CaptionAtDoneIsThePathExactlyAsPassed) {
     TempTree tree;
     for (std::string path : {tree.str() + "/", "\"" + tree.str() + "\"", tree.str() + "  "}) {

@@ -158,11 +158,11 @@ void Throw(const WIN32_FIND_DATAA*, LPCSTR) {
 }
 
 TEST_F(WalkerTest, AVisitorsExceptionLeavesNoEnumerationOpen) {
-    int before = OpenDescriptorCount();
+    int before = DescriptorsAfterWalks();
     EXPECT_THROW(WalkFolder((t / "A").c_str(), "*.*", Throw, nullptr, WALK_RECURSIVE),
                  std::bad_alloc);
     EXPECT_EQ(OpenEnumerationCount(), 0);
-    EXPECT_EQ(OpenDescriptorCount(), before);
+    EXPECT_EQ(DescriptorsAfterWalks(), before);
 }
 
 void Reset() {
@@ -191,13 +191,13 @@ TEST(WalkerLimits, ADeepChainIsCountedExactlyUnderALowDescriptorLimit) {
     TempTree::FileAt(fd, "bottom", 4096);
     close(fd);
     t.File("d/top", 10);
-    int before = OpenDescriptorCount();
+    int before = DescriptorsAfterWalks();
     SoftDescriptorLimit limit(1024);
     Reset();
     WalkFolder(t.str().c_str(), "*.*", CountFile, nullptr, WALK_RECURSIVE);
     EXPECT_EQ(g_nFiles, 2);
     EXPECT_EQ(g_nBytes, 4106);
-    EXPECT_EQ(OpenDescriptorCount(), before);
+    EXPECT_EQ(DescriptorsAfterWalks(), before);
     EXPECT_EQ(OpenEnumerationCount(), 0);
 }
 
@@ -215,11 +215,11 @@ TEST(WalkerLimits, PathsPastTheSystemLimitAreSkippedWithoutHarm) {
     TempTree::FileAt(fd, "unreachable", 4);
     close(fd);
     Reset();
-    int before = OpenDescriptorCount();
+    int before = DescriptorsAfterWalks();
     WalkFolder(t.str().c_str(), "*.*", CountFile, nullptr, WALK_RECURSIVE);
     EXPECT_EQ(g_nFiles, 1);
     EXPECT_EQ(g_nBytes, 1);
-    EXPECT_EQ(OpenDescriptorCount(), before);
+    EXPECT_EQ(DescriptorsAfterWalks(), before);
     EXPECT_EQ(OpenEnumerationCount(), 0);
 }
 
