@@ -14,6 +14,7 @@
 
 #include "platform/codepage.h"
 #include "platform/dir_stream.h"
+#include "platform/mount_open.h"
 #include "platform/path_resolve.h"
 #include "platform/wildcard.h"
 
@@ -160,10 +161,13 @@ bool DetachOldest(const Enumeration* keep) {
 }
 
 // openat, giving up the kept descriptor and then detaching older enumerations while
-// descriptors run out. keep owns dirfd, if any.
-int OpenAtFreeing(int dirfd, const char* name, int flags, const Enumeration* keep) {
+// descriptors run out. keep owns dirfd, if any. With crossing, also tells whether the name
+// leads onto another mount.
+int OpenAtFreeing(int dirfd, const char* name, int flags, const Enumeration* keep,
+                  MountCrossing* crossing = nullptr) {
     for (;;) {
-        int fd = openat(dirfd, name, flags);
+        int fd = crossing ? OpenAtTellingMount(dirfd, name, flags, *crossing)
+                          : openat(dirfd, name, flags);
         if (fd >= 0 || (errno != EMFILE && errno != ENFILE))
             return fd;
         if (!ReleaseKeptDescriptor(dirfd) && !DetachOldest(keep))
@@ -211,10 +215,11 @@ UniqueFd OpenInAnchor(Anchor& anchor, std::string_view leaf) {
 }
 
 // Opens a folder found in parent, by its name there and without following it.
-UniqueFd OpenInParent(Enumeration& parent, const char* name) {
+UniqueFd OpenInParent(Enumeration& parent, const char* name, MountCrossing* crossing = nullptr) {
     if (!EnsureAttached(parent))
         return UniqueFd();
-    return UniqueFd(OpenAtFreeing(parent.stream.fd(), name, kOpenFlags | O_NOFOLLOW, &parent));
+    return UniqueFd(
+        OpenAtFreeing(parent.stream.fd(), name, kOpenFlags | O_NOFOLLOW, &parent, crossing));
 }
 
 // Brings a detached enumeration back onto a descriptor of the same directory, continuing
@@ -298,8 +303,9 @@ Enumeration* Open(std::string_view search) {
     std::string_view leaf =
         parent || !anchor ? std::string_view() : LeafIn(anchor->folder, parts.folder);
     UniqueFd fd;
+    MountCrossing crossing = MountCrossing::Unknown;
     if (parent) {
-        fd = OpenInParent(*parent, parent->lastName);
+        fd = OpenInParent(*parent, parent->lastName, &crossing);
     } else if (!leaf.empty()) {
         fd = OpenInAnchor(*anchor, leaf);
         if (!fd && errno == ENOENT)
@@ -308,8 +314,9 @@ Enumeration* Open(std::string_view search) {
     bool throughPath = !parent && leaf.empty();
     if (throughPath)
         fd = OpenPath(parts.folder);
-    // With no enumeration open and no anchor to record, nothing needs the folder's identity now.
-    bool identify = throughPath || !OpenEnumerations().empty();
+    // With no enumeration open and no anchor to record, nothing needs the folder's identity
+    // now; nor when it lies on its parent's mount, where it cannot be a folder the walk is in.
+    bool identify = throughPath || (!OpenEnumerations().empty() && crossing != MountCrossing::None);
     struct stat st {};
     if (!fd || (identify && (fstat(fd.get(), &st) != 0 || IsOpenFolder(st.st_dev, st.st_ino))))
         return nullptr;

@@ -7,13 +7,17 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -346,16 +350,55 @@ std::string InMountNamespace(const std::function<std::string()>& body) {
     });
 }
 
-TEST(HostileMounts, AFolderBoundOntoItsOwnDescendantIsNotEnteredAgain) {
+// Makes every later openat2 of this process fail with err, as a sandbox's filter or an old
+// kernel would.
+bool RefuseOpenat2(int err) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K,
+                 SECCOMP_RET_ERRNO | (static_cast<unsigned>(err) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+struct MountCase {
+    const char* name;
+    int openat2Refusal; // 0: the system offers openat2
+    bool staged;        // the window's two stages, or one recursive walk
+};
+
+class HostileMounts : public ::testing::TestWithParam<MountCase> {};
+
+// A folder bound onto its own descendant is not entered again; another folder bound into the
+// tree is walked like any other, whether or not the system can tell mounts apart on opening.
+TEST_P(HostileMounts, ABoundFolderIsEnteredOnlyWhenItIsNotOneTheWalkIsIn) {
     TempTree t;
+    TempTree other;
     t.File("own", 1);
     t.File("a/x", 10);
     t.Dir("a/b");
+    t.Dir("a/c");
+    other.File("y", 100);
+    const MountCase& c = GetParam();
     std::string result = InMountNamespace([&]() -> std::string {
-        if (mount(t.str().c_str(), (t / "a/b").c_str(), nullptr, MS_BIND, nullptr) != 0)
+        if (mount(t.str().c_str(), (t / "a/b").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            mount(other.str().c_str(), (t / "a/c").c_str(), nullptr, MS_BIND, nullptr) != 0)
             return "skip: bind mounts are not allowed here";
-        Totals got = Scan(t.str());
-        Totals want{2, 11, 1};
+        if (c.openat2Refusal && !RefuseOpenat2(c.openat2Refusal))
+            return "skip: no system call filter here";
+        Totals got;
+        Totals want{3, 111, c.staged ? 1 : 0};
+        if (c.staged) {
+            got = Scan(t.str());
+        } else {
+            g_nFiles = g_nBytes = g_nSubfolders = 0;
+            WalkFolder(t.str().c_str(), "*.*", CountFile, nullptr, WALK_RECURSIVE);
+            got = {g_nFiles, g_nBytes, g_nSubfolders};
+        }
         if (got == want)
             return "";
         std::ostringstream os;
@@ -366,5 +409,13 @@ TEST(HostileMounts, AFolderBoundOntoItsOwnDescendantIsNotEnteredAgain) {
         GTEST_SKIP() << result.substr(6);
     EXPECT_EQ(result, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileMounts,
+                         ::testing::Values(MountCase{"Staged", 0, true},
+                                           MountCase{"Recursive", 0, false},
+                                           MountCase{"StagedWithoutOpenat2", ENOSYS, true},
+                                           MountCase{"RecursiveWithoutOpenat2", ENOSYS, false},
+                                           MountCase{"RecursiveWithOpenat2Filtered", EPERM, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
