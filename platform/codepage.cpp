@@ -1,6 +1,7 @@
 #include "platform/codepage.h"
 
 #include <clocale>
+#include <cstring>
 #include <langinfo.h>
 #include <string>
 
@@ -131,8 +132,11 @@ std::size_t FindLastSingleByteChar(std::string_view text, char ch) {
     // An ASCII byte never occurs inside a UTF-8 sequence, and in a single-byte code page every
     // byte is a character, so both can search from the end.
     bool singleByte = g_codePage != CP_UTF8 && !IsLeadByte(g_codePage, 0x81);
-    if (singleByte || (g_codePage == CP_UTF8 && static_cast<unsigned char>(ch) < 0x80))
-        return text.rfind(ch);
+    if (singleByte || (g_codePage == CP_UTF8 && static_cast<unsigned char>(ch) < 0x80)) {
+        const void* found = text.empty() ? nullptr : memrchr(text.data(), ch, text.size());
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
+                     : std::string_view::npos;
+    }
     std::size_t found = std::string_view::npos;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t n = CharLength(text.substr(i));

@@ -1,5 +1,6 @@
 #include "platform/dir_stream.h"
 
+#include <cstddef>
 #include <cstring>
 #include <dirent.h>
 #include <sys/syscall.h>
@@ -20,6 +21,20 @@ struct LinuxDirent64 {
     unsigned char d_type;
     char d_name[1];
 };
+
+// A record is its name's NUL-terminated bytes padded to a multiple of 8, so the NUL lies in
+// the record's last 8 bytes: only those need searching.
+std::size_t NameLength(const LinuxDirent64& d) {
+    constexpr std::size_t kNameOffset = offsetof(LinuxDirent64, d_name);
+    const char* name = reinterpret_cast<const char*>(&d) + kNameOffset;
+    std::size_t room = d.d_reclen > kNameOffset ? d.d_reclen - kNameOffset : 0;
+    std::size_t from = room > 8 ? room - 8 : 0;
+    for (std::size_t i = from; i < room; ++i) {
+        if (name[i] == '\0')
+            return i;
+    }
+    return std::strlen(name);
+}
 
 // Released batches are kept for the next directory, so a walk allocates a batch per level of
 // depth rather than per folder.
@@ -70,7 +85,7 @@ bool DirStream::Next(DirEntry& entry) {
     auto* d = reinterpret_cast<LinuxDirent64*>(m_batch.get() + m_pos);
     m_pos += d->d_reclen;
     m_resumeAt = d->d_off;
-    entry.name = std::string_view(d->d_name, std::strlen(d->d_name));
+    entry.name = std::string_view(d->d_name, NameLength(*d));
     entry.type = d->d_type;
     return true;
 }

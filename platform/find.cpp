@@ -181,7 +181,11 @@ UniqueFd OpenPath(std::string_view folder) {
     });
 }
 
-bool EnsureAttached(Enumeration& e);
+bool Reattach(Enumeration& e);
+
+bool EnsureAttached(Enumeration& e) {
+    return e.stream.attached() || Reattach(e);
+}
 
 bool IsFolder(int fd, dev_t dev, ino_t ino) {
     struct stat st {};
@@ -224,9 +228,7 @@ UniqueFd OpenInParent(Enumeration& parent, const char* name, MountCrossing* cros
 
 // Brings a detached enumeration back onto a descriptor of the same directory, continuing
 // where it stood.
-bool EnsureAttached(Enumeration& e) {
-    if (e.stream.attached())
-        return true;
+bool Reattach(Enumeration& e) {
     UniqueFd fd;
     if (e.parent)
         fd = OpenInParent(*e.parent, e.nameInParent.c_str());
@@ -262,7 +264,7 @@ bool FillRecord(Enumeration& e, const DirEntry& entry, WIN32_FIND_DATAA* data) {
     bool directory = entry.type == DT_DIR;
     std::int64_t size = 0;
     if (!directory) {
-        struct stat st {};
+        struct stat st; // filled by fstatat, read only when it succeeds
         if (fstatat(e.stream.fd(), entry.name.data(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return false;
         directory = S_ISDIR(st.st_mode);
@@ -341,8 +343,11 @@ Enumeration* Open(std::string_view search) {
     return open.back().get();
 }
 
+// Walks nest, so the handle asked for is nearly always the innermost one.
 auto FindOpen(HANDLE find) {
     auto& open = OpenEnumerations();
+    if (!open.empty() && open.back().get() == find)
+        return open.rbegin();
     return std::find_if(open.rbegin(), open.rend(), [&](auto& e) { return e.get() == find; });
 }
 
