@@ -155,6 +155,24 @@ TEST(FindService, OpenAndCloseLeaveTheDescriptorsAsTheyWere) {
     EXPECT_EQ(DescriptorsAfterWalks(), before);
 }
 
+// A name's length is read off the end of its directory record, which is padded to a multiple
+// of 8 bytes: every length, on both sides of each padding boundary, comes back whole.
+TEST(FindService, NamesOfEveryLengthComeBackWhole) {
+    TempTree t;
+    std::vector<std::string> names;
+    for (std::size_t n = 1; n <= 255; ++n) {
+        names.push_back(std::string(n, static_cast<char>('a' + n % 26)));
+        t.File(names.back(), static_cast<std::int64_t>(n));
+    }
+    auto seen = List(t / "*.*");
+    EXPECT_EQ(seen.size(), names.size() + 2);
+    for (const auto& name : names) {
+        auto it = seen.find(name);
+        ASSERT_NE(it, seen.end()) << name.size();
+        EXPECT_EQ(it->second.size, static_cast<std::int64_t>(name.size()));
+    }
+}
+
 // A walk's top folder keeps its descriptor for the walks of the folders found in it: one at a
 // time, whatever the number of walks, and none once given up.
 TEST(FindService, OnlyTheLatestTopFolderKeepsItsDescriptor) {
