@@ -2,12 +2,13 @@
 
 #include <QProgressBar>
 
+#include "platform/progress_bar_widget.h"
 #include "platform/resource_data.h"
 
 ProgressControl::ProgressControl(const DialogItemTemplate& item, WindowObject* pDialog,
                                  QWidget* pParent)
     : WindowObject(Kind::Progress, item.nId, item.dwStyle, item.dwExStyle, pDialog) {
-    auto* pBar = new QProgressBar(pParent);
+    auto* pBar = new ProgressBarWidget(pParent);
     pBar->setTextVisible(false);
     pBar->setFocusPolicy(Qt::NoFocus);
     SetWidget(pBar);

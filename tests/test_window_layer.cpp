@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <new>
 
@@ -19,6 +20,7 @@
 #include "platform/dispatch.h"
 #include "platform/icon_object.h"
 #include "platform/icons.h"
+#include "platform/progress_bar_widget.h"
 #include "platform/resource_data.h"
 #include "platform/resstring.h"
 #include "platform/window_object.h"
@@ -351,6 +353,57 @@ TEST_F(WindowLayerTest, ProgressBarNeverShowsTheBusyAnimation) {
         }
         return true;
     });
+}
+
+// The largest difference of any colour channel between two pictures of one size.
+int MaxChannelDifference(const QImage& a, const QImage& b) {
+    QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int worst = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            QRgb p = x.pixel(col, row);
+            QRgb q = y.pixel(col, row);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return worst;
+}
+
+// The bar that keeps its groove as a picture looks like the plain one at every size, value and
+// state, and after each change of them.
+TEST(ProgressBarWidget, LooksLikeThePlainBar) {
+    struct Case {
+        int width, height, maximum, value;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {300, 24, 10, 0, true},     {300, 24, 10, 3, true},  {300, 24, 10, 10, true},
+        {120, 14, 7, 5, true},      {300, 24, 10, 3, false}, {41, 30, 3, 1, true},
+        {300, 24, 1000, 999, true},
+    };
+    QWidget host;
+    QProgressBar plain(&host);
+    ProgressBarWidget cached(&host);
+    QProgressBar* bars[] = {&plain, &cached};
+    for (QProgressBar* bar : bars)
+        bar->setTextVisible(false);
+    host.show();
+    for (const Case& c : cases) {
+        for (QProgressBar* bar : bars) {
+            bar->resize(c.width, c.height);
+            bar->setRange(0, c.maximum);
+            bar->setValue(c.value);
+            bar->setEnabled(c.enabled);
+        }
+        QImage want = plain.grab().toImage();
+        QImage got = cached.grab().toImage();
+        ASSERT_EQ(got.size(), want.size());
+        EXPECT_LE(MaxChannelDifference(got, want), 1)
+            << c.width << "x" << c.height << " " << c.value << "/" << c.maximum
+            << (c.enabled ? "" : " disabled");
+    }
 }
 
 // Stands in for the application object: the command target of last resort.
