@@ -1,5 +1,6 @@
 #include "platform/dir_stream.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <dirent.h>
@@ -23,13 +24,28 @@ struct LinuxDirent64 {
 };
 
 // A record is its name's NUL-terminated bytes padded to a multiple of 8, so the NUL lies in
-// the record's last 8 bytes: only those need searching.
+// the record's last 8 bytes: only those need searching, as one word where bytes are laid out
+// lowest first.
 std::size_t NameLength(const LinuxDirent64& d) {
     constexpr std::size_t kNameOffset = offsetof(LinuxDirent64, d_name);
-    const char* name = reinterpret_cast<const char*>(&d) + kNameOffset;
+    const char* record = reinterpret_cast<const char*>(&d);
+    const char* name = record + kNameOffset;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (d.d_reclen >= kNameOffset + 1 && d.d_reclen >= 8) {
+            std::size_t start = d.d_reclen - 8U;
+            std::uint64_t word;
+            std::memcpy(&word, record + start, sizeof word);
+            // Bytes of the record's fixed fields must not be taken for the NUL.
+            if (start < kNameOffset)
+                word |= (std::uint64_t{1} << (8 * (kNameOffset - start))) - 1;
+            // The lowest byte flagged here is the first zero byte of the word.
+            std::uint64_t zeros = (word - 0x0101010101010101U) & ~word & 0x8080808080808080U;
+            if (zeros != 0)
+                return start + static_cast<std::size_t>(std::countr_zero(zeros)) / 8 - kNameOffset;
+        }
+    }
     std::size_t room = d.d_reclen > kNameOffset ? d.d_reclen - kNameOffset : 0;
-    std::size_t from = room > 8 ? room - 8 : 0;
-    for (std::size_t i = from; i < room; ++i) {
+    for (std::size_t i = room > 8 ? room - 8 : 0; i < room; ++i) {
         if (name[i] == '\0')
             return i;
     }
