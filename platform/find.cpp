@@ -307,7 +307,11 @@ Enumeration* Open(std::string_view search) {
     UniqueFd fd;
     MountCrossing crossing = MountCrossing::Unknown;
     if (parent) {
-        fd = OpenInParent(*parent, parent->lastName, &crossing);
+        // Only a name that leads down can be trusted to stay clear of the folders the walk is
+        // in when it stays on the mount; "." and ".." lead to such folders directly.
+        std::string_view name = parent->lastName;
+        bool leadsDown = name != "." && name != "..";
+        fd = OpenInParent(*parent, parent->lastName, leadsDown ? &crossing : nullptr);
     } else if (!leaf.empty()) {
         fd = OpenInAnchor(*anchor, leaf);
         if (!fd && errno == ENOENT)
@@ -317,7 +321,8 @@ Enumeration* Open(std::string_view search) {
     if (throughPath)
         fd = OpenPath(parts.folder);
     // With no enumeration open and no anchor to record, nothing needs the folder's identity
-    // now; nor when it lies on its parent's mount, where it cannot be a folder the walk is in.
+    // now; nor for a name leading down that stays on its parent's mount, which cannot reach a
+    // folder the walk is in.
     bool identify = throughPath || (!OpenEnumerations().empty() && crossing != MountCrossing::None);
     struct stat st {};
     if (!fd || (identify && (fstat(fd.get(), &st) != 0 || IsOpenFolder(st.st_dev, st.st_ino))))

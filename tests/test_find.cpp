@@ -146,6 +146,37 @@ TEST(FindService, AFolderWhoseEnumerationIsOpenIsRefused) {
     EXPECT_FALSE(List(t / "a/../*.*").empty());
 }
 
+// "." and ".." are entries like any other, and a search may name them just after its parent
+// returned them; the folders they lead to are open already, so the search is refused.
+TEST(FindService, DotAndDotDotJustReturnedAreRefusedWhileTheirFoldersAreOpen) {
+    TempTree t;
+    t.Dir("a");
+    WIN32_FIND_DATAA data;
+    auto advanceTo = [&](HANDLE h, std::string_view name) {
+        while (name != data.cFileName) {
+            if (!FindNextFileA(h, &data))
+                return false;
+        }
+        return true;
+    };
+    HANDLE outer = FindFirstFileA((t / "*.*").c_str(), &data);
+    ASSERT_NE(outer, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(advanceTo(outer, "a"));
+    HANDLE inner = FindFirstFileA((t / "a/*.*").c_str(), &data);
+    ASSERT_NE(inner, INVALID_HANDLE_VALUE);
+    WIN32_FIND_DATAA probe;
+    ASSERT_TRUE(advanceTo(inner, "."));
+    EXPECT_EQ(FindFirstFileA((t / "a/./*.*").c_str(), &probe), INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(FindClose(inner));
+    inner = FindFirstFileA((t / "a/*.*").c_str(), &data);
+    ASSERT_NE(inner, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(advanceTo(inner, ".."));
+    EXPECT_EQ(FindFirstFileA((t / "a/../*.*").c_str(), &probe), INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(FindClose(inner));
+    EXPECT_TRUE(FindClose(outer));
+    EXPECT_EQ(OpenEnumerationCount(), 0);
+}
+
 TEST(FindService, OpenAndCloseLeaveTheDescriptorsAsTheyWere) {
     TempTree t;
     t.File("a/b", 1);
