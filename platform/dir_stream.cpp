@@ -31,7 +31,7 @@ std::size_t NameLength(const LinuxDirent64& d) {
     const char* record = reinterpret_cast<const char*>(&d);
     const char* name = record + kNameOffset;
     if constexpr (std::endian::native == std::endian::little) {
-        if (d.d_reclen >= kNameOffset + 1 && d.d_reclen >= 8) {
+        if (d.d_reclen > kNameOffset) {
             std::size_t start = d.d_reclen - 8U;
             std::uint64_t word;
             std::memcpy(&word, record + start, sizeof word);

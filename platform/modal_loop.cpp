@@ -109,9 +109,9 @@ LRESULT RunModalLoop(HWND hDialog) {
         }
         showIfPending();
         FlushWindowUpdates();
-        // With no step queued a scan is over or paused, so the descriptor its steps shared is
-        // given back: the scanned folder's file system is not kept busy while the window shows
-        // the figures.
+        // Each step of a scan queues the next, so with nothing queued the scan has ended and
+        // the descriptor its steps shared is given back: the scanned folder's file system is
+        // not kept busy while the window shows the figures.
         FindReleaseKeptDescriptor();
         // Tests drive the loop through the hook, so with a hook the loop never sleeps.
         if (g_hook) {

@@ -5,6 +5,11 @@
 // most of the cost of a painting: its hairlines are antialiased, and the raster engine hands
 // the work of each such line to helper threads, a round trip per line, many times a second
 // during a scan. The moving part, the filled contents, is still drawn by the style every time.
+//
+// QProgressBar's own paintEvent also records the value it painted, by which setValue decides
+// whether to repaint at once; this one cannot, so a bar whose value is set with updates on may
+// repaint more often than a plain one. The layer sets values with updates held off
+// (progress_control.cpp), so for it nothing changes.
 
 #include <QPixmap>
 #include <QProgressBar>
