@@ -34,7 +34,7 @@ int OpenEnumerationCount();
 // through its path (the top of a walk), kept after its enumeration ends so that the walks of
 // the folders found in it (a first listing's subfolders, walked one at a time) each open
 // theirs in one call, relative to it. It is given up when another folder takes its place,
-// when descriptors run out, and by this call, which the modal loop makes whenever its queue is empty;
-// the find service reopens the folder through its path when it needs it again. Harmless when
-// nothing is kept.
+// when descriptors run out, and by this call, which the modal loop makes whenever its queue
+// is empty; the find service reopens the folder through its path when it needs it again.
+// Harmless when nothing is kept.
 void FindReleaseKeptDescriptor();
