@@ -25,7 +25,7 @@ struct LinuxDirent64 {
 
 // A record is its name's NUL-terminated bytes padded to a multiple of 8, so the NUL lies in
 // the record's last 8 bytes: only those need searching, as one word where bytes are laid out
-// lowest first.
+// lowest first; elsewhere the name is measured whole.
 std::size_t NameLength(const LinuxDirent64& d) {
     constexpr std::size_t kNameOffset = offsetof(LinuxDirent64, d_name);
     const char* record = reinterpret_cast<const char*>(&d);
@@ -43,11 +43,6 @@ std::size_t NameLength(const LinuxDirent64& d) {
             if (zeros != 0)
                 return start + static_cast<std::size_t>(std::countr_zero(zeros)) / 8 - kNameOffset;
         }
-    }
-    std::size_t room = d.d_reclen > kNameOffset ? d.d_reclen - kNameOffset : 0;
-    for (std::size_t i = room > 8 ? room - 8 : 0; i < room; ++i) {
-        if (name[i] == '\0')
-            return i;
     }
     return std::strlen(name);
 }
