@@ -195,6 +195,16 @@ inline int DescriptorsAfterWalks() {
     return count;
 }
 
+// The soft limit on open descriptors under which exactly spare more can be opened. The limit
+// bounds a descriptor's number, not how many are open: descriptors inherited at high numbers
+// leave gaps below them that a limit set from a count would hand out as well.
+inline rlim_t LimitLeavingSpare(int spare) {
+    for (int n = 0;; ++n) {
+        if (fcntl(n, F_GETFD) == -1 && spare-- == 0)
+            return static_cast<rlim_t>(n);
+    }
+}
+
 // Sets the soft limit on open descriptors for the rest of the test and puts it back after.
 class SoftDescriptorLimit {
 public:

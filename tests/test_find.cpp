@@ -240,7 +240,8 @@ TEST(FindService, TheKeptDescriptorMakesWayWhenDescriptorsRunOut) {
     t.File("b/g", 2);
     List(t / "a/*.*");
     {
-        SoftDescriptorLimit limit(static_cast<rlim_t>(OpenDescriptorCount()));
+        // Resolving b's path holds two descriptors at once: one comes from the kept one.
+        SoftDescriptorLimit limit(LimitLeavingSpare(1));
         EXPECT_EQ(List(t / "b/*.*").count("g"), 1u);
     }
     DescriptorsAfterWalks();
@@ -258,7 +259,11 @@ TEST(FindService, NestedEnumerationsSurviveATightDescriptorLimit) {
     for (int i = 0; i < 6; ++i)
         folders.push_back(folders.back() + std::string("/d").append(std::to_string(i)));
 
-    SoftDescriptorLimit limit(static_cast<rlim_t>(DescriptorsAfterWalks() + 2));
+    // The undefined-behaviour sanitizer needs a pipe to check an object's type the first time
+    // it meets that type; one walk beforehand lets it meet them while descriptors are free.
+    List(t / "d0/*.*");
+    DescriptorsAfterWalks();
+    SoftDescriptorLimit limit(LimitLeavingSpare(2));
     std::vector<HANDLE> open;
     std::vector<std::map<std::string, int>> names(folders.size());
     WIN32_FIND_DATAA data;
