@@ -1,7 +1,7 @@
 // cobbleby: the summary window on the folder its command line names.
 
 #include "app/summary_app.h"
-#include "platform/winmain.h"
+#include "platform/afx/winmain.h"
 
 CSummaryApp theApp;
 

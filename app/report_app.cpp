@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/msgbox.h"
+#include "platform/win/msgbox.h"
 #include "scan/tallies.h"
 #include "ui/summary_dialog.h"
 

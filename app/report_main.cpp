@@ -1,7 +1,7 @@
 // cobbleby-report: the figures of the summary window, printed for scripts.
 
 #include "app/report_app.h"
-#include "platform/winmain.h"
+#include "platform/afx/winmain.h"
 
 CReportApp theApp;
 

@@ -1,6 +1,6 @@
 #include "app/summary_app.h"
 
-#include "platform/winmsg.h"
+#include "platform/base/winmsg.h"
 #include "ui/summary_dialog.h"
 
 BEGIN_MESSAGE_MAP(CSummaryApp, CWinApp)

@@ -3,7 +3,7 @@
 // The application object: takes the folder path from the command line, runs the summary
 // dialog modally as the program's main window, and lets the program end when it closes.
 
-#include "platform/winapp.h"
+#include "platform/afx/winapp.h"
 
 class CSummaryDialog;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/cmdline.h"
+#include "platform/text/cmdline.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/textconv.h"
+#include "platform/text/textconv.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/cstring.h"
-#include "platform/textconv.h"
+#include "platform/text/cstring.h"
+#include "platform/text/textconv.h"
 #include "ui/display_name.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

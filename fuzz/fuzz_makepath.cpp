@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/makepath.h"
+#include "platform/text/makepath.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 // Aborts with the failed condition; libFuzzer then saves the input that led here.
 #define FUZZ_CHECK(cond)                                                                           \

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/wildcard.h"
+#include "platform/files/wildcard.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Dialog templates 102 (the summary window) and 100 (the About box).
 
-#include "platform/resource_data.h"
-#include "platform/winstyle.h"
+#include "platform/base/winstyle.h"
+#include "platform/win/resource_data.h"
 #include "res/resource.h"
 
 namespace {

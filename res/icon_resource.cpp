@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/resource_data.h"
+#include "platform/win/resource_data.h"
 #include "res/icon.h"
 #include "res/resource.h"
 

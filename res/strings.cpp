@@ -1,6 +1,6 @@
 // The string table.
 
-#include "platform/resource_data.h"
+#include "platform/win/resource_data.h"
 #include "res/resource.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // the staged scan between its steps. Counters and sizes are signed 64-bit; a byte sum that
 // would pass the largest value stays at it, so a figure never wraps.
 
-#include "platform/cstringlist.h"
-#include "platform/wintypes.h"
+#include "platform/base/wintypes.h"
+#include "platform/text/cstringlist.h"
 
 extern LONGLONG g_nFiles;      // files counted since the last reset
 extern LONGLONG g_nBytes;      // their bytes (the first stage turns it into K in place)

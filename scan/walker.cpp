@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/find.h"
-#include "platform/makepath.h"
+#include "platform/files/find.h"
+#include "platform/text/makepath.h"
 
 namespace {
 

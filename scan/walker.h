@@ -20,7 +20,7 @@
 // allocates nothing and holds no state between calls; an exception thrown by a visitor leaves
 // the walk with every enumeration closed.
 
-#include "platform/wintypes.h"
+#include "platform/base/wintypes.h"
 
 typedef void (*FileVisitor)(const WIN32_FIND_DATAA* pFindData, LPCSTR pszPath);
 typedef void (*SubfolderVisitor)(const WIN32_FIND_DATAA* pFindData, LPCSTR pszPath, int nPhase);

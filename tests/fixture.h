@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/find.h"
+#include "platform/files/find.h"
 
 class TempTree {
 public:
@@ -223,7 +223,7 @@ private:
 };
 
 // Selects a code page for one test and restores the one before.
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 class CodePageScope {
 public:
     explicit CodePageScope(UINT cp) : m_saved(SelectCodePage(cp)) {}

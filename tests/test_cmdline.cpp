@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "platform/cmdline.h"
+#include "platform/text/cmdline.h"
 
 namespace {
 

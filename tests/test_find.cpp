@@ -9,8 +9,8 @@
 #include <sys/un.h>
 
 #include "fixture.h"
-#include "platform/find.h"
-#include "platform/wildcard.h"
+#include "platform/files/find.h"
+#include "platform/files/wildcard.h"
 
 namespace {
 

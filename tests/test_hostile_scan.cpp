@@ -23,7 +23,7 @@
 #include <sys/wait.h>
 
 #include "fixture.h"
-#include "platform/find.h"
+#include "platform/files/find.h"
 #include "scan/tallies.h"
 #include "scan/walker.h"
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "platform/appname.h"
-#include "platform/fault_injection.h"
-#include "platform/find.h"
+#include "platform/files/find.h"
+#include "platform/win/appname.h"
+#include "platform/win/fault_injection.h"
 #include "ui_harness.h"
 
 namespace {

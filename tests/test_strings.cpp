@@ -7,13 +7,13 @@
 #include <string>
 
 #include "fixture.h"
-#include "platform/codepage.h"
-#include "platform/cstring.h"
-#include "platform/cstringlist.h"
-#include "platform/itoa.h"
-#include "platform/makepath.h"
-#include "platform/textconv.h"
-#include "platform/wildcard.h"
+#include "platform/files/wildcard.h"
+#include "platform/text/codepage.h"
+#include "platform/text/cstring.h"
+#include "platform/text/cstringlist.h"
+#include "platform/text/itoa.h"
+#include "platform/text/makepath.h"
+#include "platform/text/textconv.h"
 
 namespace {
 

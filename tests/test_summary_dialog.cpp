@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "platform/appname.h"
-#include "platform/fault_injection.h"
-#include "platform/icon_object.h"
-#include "platform/menu.h"
-#include "platform/winmsg.h"
+#include "platform/base/winmsg.h"
+#include "platform/win/appname.h"
+#include "platform/win/fault_injection.h"
+#include "platform/win/icon_object.h"
+#include "platform/win/menu.h"
 #include "scan/walker.h"
 #include "ui_harness.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "platform/find.h"
+#include "platform/files/find.h"
 #include "scan/tallies.h"
 #include "scan/walker.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/appname.h"
-#include "platform/msgmap.h"
-#include "platform/msgqueue.h"
-#include "platform/progress_state.h"
-#include "platform/winmsg.h"
+#include "platform/afx/msgmap.h"
+#include "platform/base/winmsg.h"
+#include "platform/win/appname.h"
+#include "platform/win/msgqueue.h"
+#include "platform/win/progress_state.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_window.h"
-#include "platform/modal_loop.h"
-#include "platform/msgbox.h"
-#include "platform/msgqueue.h"
-#include "platform/progress_control.h"
-#include "platform/window_api.h"
+#include "platform/win/dialog_window.h"
+#include "platform/win/modal_loop.h"
+#include "platform/win/msgbox.h"
+#include "platform/win/msgqueue.h"
+#include "platform/win/progress_control.h"
+#include "platform/win/window_api.h"
 #include "res/resource.h"
 #include "scan/tallies.h"
 #include "ui/summary_dialog.h"

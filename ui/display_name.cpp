@@ -1,6 +1,6 @@
 #include "ui/display_name.h"
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 CString DisplayNameOf(const CString& strPath) {
     size_t nSlash = FindLastSingleByteChar(strPath.View(), '\\');

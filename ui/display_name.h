@@ -5,6 +5,6 @@
 // character is never taken for one; empty when the path ends with '\'; the whole path when it
 // has none. Only '\' counts, never '/'.
 
-#include "platform/cstring.h"
+#include "platform/text/cstring.h"
 
 CString DisplayNameOf(const CString& strPath);

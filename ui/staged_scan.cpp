@@ -2,7 +2,7 @@
 // files and queues its immediate subfolders; each ID_SCAN_NEXT walks one queued subfolder's
 // whole tree and posts the next, until none is left and the totals are shown.
 
-#include "platform/itoa.h"
+#include "platform/text/itoa.h"
 #include "scan/tallies.h"
 #include "scan/walker.h"
 #include "ui/summary_dialog.h"

@@ -6,8 +6,8 @@
 // walks the folder's own level, then one immediate subfolder per ID_SCAN_NEXT, filling the
 // figures as it goes, and ends by showing the totals and setting the caption to the path.
 
-#include "platform/dialog.h"
-#include "platform/progress.h"
+#include "platform/afx/dialog.h"
+#include "platform/afx/progress.h"
 
 // The two commands of the staged scan. They share their numbers with the name label and the
 // progress bar, which never send commands.

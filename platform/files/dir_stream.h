@@ -1,0 +1,52 @@
+#pragma once
+
+// A directory's entries read in large batches with getdents64, in the order the directory
+// yields them. A stream can give up its descriptor part-way (Detach) and continue later on a
+// fresh descriptor of the same directory (Reattach), from the entry after the last one it
+// returned; that is how a walk survives a low limit on open descriptors.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <sys/types.h>
+
+#include "platform/base/unique_fd.h"
+
+struct DirEntry {
+    std::string_view name;
+    unsigned char type; // a DT_ value; DT_UNKNOWN where the file system does not say
+};
+
+class DirStream {
+public:
+    explicit DirStream(UniqueFd fd);
+    ~DirStream();
+    DirStream(const DirStream&) = delete;
+    DirStream& operator=(const DirStream&) = delete;
+
+    // The next entry; false at the end or on a read error, which are not told apart. The
+    // name stays valid until the next call, Detach or destruction.
+    bool Next(DirEntry& entry);
+
+    bool attached() const { return m_fd.valid(); }
+    int fd() const { return m_fd.get(); }
+
+    // Closes the descriptor and frees the batch; a detached stream returns no entries.
+    void Detach();
+    // Like Detach, but hands the descriptor to the caller instead of closing it.
+    UniqueFd Release();
+    // Continues on fd where the stream stood when it was detached. False if fd cannot be
+    // positioned there; the stream then stays detached.
+    bool Reattach(UniqueFd fd);
+
+private:
+    bool Refill();
+
+    UniqueFd m_fd;
+    std::unique_ptr<char[]> m_batch;
+    std::size_t m_pos = 0;
+    std::size_t m_len = 0;
+    bool m_end = false;
+    off_t m_resumeAt = 0;
+};

@@ -1,0 +1,410 @@
+#include "platform/files/find.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <vector>
+
+#include "platform/files/dir_stream.h"
+#include "platform/files/mount_open.h"
+#include "platform/files/path_resolve.h"
+#include "platform/files/wildcard.h"
+#include "platform/text/codepage.h"
+
+namespace {
+
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+
+// A folder and its identity. The folder most recently opened through its path is the anchor:
+// walks of the folders found in it (the subfolders a first listing queued) open them as names
+// in it, so that a folder swapped for a link in the meantime is not followed, and a name
+// holding '\' is taken whole. The recent anchor keeps the descriptor its own enumeration
+// ended with, so that each of those walks opens its folder in one call, without resolving
+// the anchor's path again or checking that it still leads to the same folder.
+struct Anchor {
+    std::string folder;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    UniqueFd fd;
+};
+
+struct Enumeration {
+    std::string folder; // the folder as the caller wrote it
+    std::string pattern;
+    bool matchAll = false;
+    // The folder's identity. A folder opened while no other enumeration is open (each subfolder
+    // a first listing queued) has nothing to be compared with yet, so its identity is read
+    // only when first needed: see Identify.
+    bool identified = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    // The enumeration this folder was found in, and its name there, while that one is open:
+    // the folder is then reopened relative to it, never through its path again.
+    Enumeration* parent = nullptr;
+    std::string nameInParent;
+    // Otherwise, for a folder found in a folder whose enumeration has ended, that folder: the
+    // folder is reopened as a name in it, again without following a link.
+    std::shared_ptr<Anchor> anchor;
+    // The anchor this folder became when it was opened through its path.
+    std::shared_ptr<Anchor> founded;
+    char lastName[NAME_MAX + 1] = {};
+    DirStream stream;
+
+    explicit Enumeration(UniqueFd fd) : stream(std::move(fd)) {}
+};
+
+// Every enumeration still open, oldest first. Walks nest, so the newest is the innermost.
+std::vector<std::unique_ptr<Enumeration>>& OpenEnumerations() {
+    static std::vector<std::unique_ptr<Enumeration>> open;
+    return open;
+}
+
+std::shared_ptr<Anchor>& RecentAnchor() {
+    static std::shared_ptr<Anchor> anchor;
+    return anchor;
+}
+
+// Gives up the recent anchor's kept descriptor, unless it is inUse.
+bool ReleaseKeptDescriptor(int inUse) {
+    const auto& anchor = RecentAnchor();
+    if (!anchor || !anchor->fd || anchor->fd.get() == inUse)
+        return false;
+    anchor->fd.reset();
+    return true;
+}
+
+// Makes a folder just opened through its path the recent anchor; the one before gives up its
+// descriptor even while enumerations found in it still refer to it.
+const std::shared_ptr<Anchor>& FoundAnchor(std::string_view folder, dev_t dev, ino_t ino) {
+    auto& recent = RecentAnchor();
+    if (recent)
+        recent->fd.reset();
+    recent = std::make_shared<Anchor>();
+    recent->folder = std::string(folder);
+    recent->dev = dev;
+    recent->ino = ino;
+    return recent;
+}
+
+struct SearchParts {
+    std::string_view folder;
+    std::string_view pattern;
+};
+
+SearchParts SplitSearch(std::string_view search) {
+    std::size_t back = FindLastSingleByteChar(search, '\\');
+    std::size_t slash = FindLastSingleByteChar(search, '/');
+    std::size_t sep = back == std::string_view::npos    ? slash
+                      : slash == std::string_view::npos ? back
+                                                        : std::max(back, slash);
+    if (sep == std::string_view::npos)
+        return {"", search};
+    // A separator in front of the pattern alone names the root.
+    return {search.substr(0, sep == 0 ? 1 : sep), search.substr(sep + 1)};
+}
+
+// The part of folder after base and one separator, or an empty view when folder does not lie
+// directly in base.
+std::string_view LeafIn(std::string_view base, std::string_view folder) {
+    if (base.empty() || folder.substr(0, base.size()) != base)
+        return {};
+    std::string_view rest = folder.substr(base.size());
+    std::size_t last = LastCharOffset(base);
+    bool baseEndsWithSeparator =
+        base.size() - last == 1 && (base[last] == '\\' || base[last] == '/');
+    if (!baseEndsWithSeparator) {
+        if (rest.empty() || (rest[0] != '\\' && rest[0] != '/'))
+            return {};
+        rest.remove_prefix(1);
+    }
+    return rest;
+}
+
+// The innermost open enumeration when folder names the entry it returned last.
+Enumeration* ParentOf(std::string_view folder) {
+    auto& open = OpenEnumerations();
+    if (open.empty())
+        return nullptr;
+    Enumeration& parent = *open.back();
+    std::string_view leaf = LeafIn(parent.folder, folder);
+    return !leaf.empty() && leaf == parent.lastName ? &parent : nullptr;
+}
+
+// Reads the folder's identity from its descriptor, unless it is known already. A detached
+// enumeration always knows it, as it needs it to be reattached.
+void Identify(Enumeration& e) {
+    struct stat st {};
+    if (e.identified || !e.stream.attached() || fstat(e.stream.fd(), &st) != 0)
+        return;
+    e.dev = st.st_dev;
+    e.ino = st.st_ino;
+    e.identified = true;
+}
+
+// Gives up the descriptor of the oldest enumeration that holds one, other than keep.
+bool DetachOldest(const Enumeration* keep) {
+    for (auto& e : OpenEnumerations()) {
+        if (e.get() != keep && e->stream.attached()) {
+            Identify(*e);
+            e->stream.Detach();
+            return true;
+        }
+    }
+    return false;
+}
+
+// openat, giving up the kept descriptor and then detaching older enumerations while
+// descriptors run out. keep owns dirfd, if any. With crossing, also tells whether the name
+// leads onto another mount.
+int OpenAtFreeing(int dirfd, const char* name, int flags, const Enumeration* keep,
+                  MountCrossing* crossing = nullptr) {
+    for (;;) {
+        int fd = crossing ? OpenAtTellingMount(dirfd, name, flags, *crossing)
+                          : openat(dirfd, name, flags);
+        if (fd >= 0 || (errno != EMFILE && errno != ENFILE))
+            return fd;
+        if (!ReleaseKeptDescriptor(dirfd) && !DetachOldest(keep))
+            return fd;
+    }
+}
+
+UniqueFd OpenPath(std::string_view folder) {
+    return OpenFolderPath(folder, [](int dirfd, const char* name, int flags) {
+        return OpenAtFreeing(dirfd, name, flags, nullptr);
+    });
+}
+
+bool Reattach(Enumeration& e);
+
+bool EnsureAttached(Enumeration& e) {
+    return e.stream.attached() || Reattach(e);
+}
+
+bool IsFolder(int fd, dev_t dev, ino_t ino) {
+    struct stat st {};
+    return fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == dev && st.st_ino == ino;
+}
+
+// Opens leaf, one name, in the anchor folder: through the kept descriptor, or else through the
+// anchor's path, provided that still leads to the same folder (whose descriptor the recent
+// anchor then keeps). Without a link to follow, a missing leaf sets errno to ENOENT and
+// anything else to ELOOP.
+UniqueFd OpenInAnchor(Anchor& anchor, std::string_view leaf) {
+    char name[NAME_MAX + 1];
+    if (leaf.size() > NAME_MAX) {
+        errno = ENOENT;
+        return UniqueFd();
+    }
+    *std::copy(leaf.begin(), leaf.end(), name) = '\0';
+    UniqueFd reopened;
+    if (!anchor.fd) {
+        reopened = OpenPath(anchor.folder);
+        if (!IsFolder(reopened.get(), anchor.dev, anchor.ino)) {
+            errno = ENOENT;
+            return UniqueFd();
+        }
+    }
+    int base = anchor.fd ? anchor.fd.get() : reopened.get();
+    UniqueFd fd(OpenAtFreeing(base, name, kOpenFlags | O_NOFOLLOW, nullptr));
+    if (reopened && RecentAnchor().get() == &anchor)
+        anchor.fd = std::move(reopened);
+    return fd;
+}
+
+// Opens a folder found in parent, by its name there and without following it.
+UniqueFd OpenInParent(Enumeration& parent, const char* name, MountCrossing* crossing = nullptr) {
+    if (!EnsureAttached(parent))
+        return UniqueFd();
+    return UniqueFd(
+        OpenAtFreeing(parent.stream.fd(), name, kOpenFlags | O_NOFOLLOW, &parent, crossing));
+}
+
+// Brings a detached enumeration back onto a descriptor of the same directory, continuing
+// where it stood.
+bool Reattach(Enumeration& e) {
+    UniqueFd fd;
+    if (e.parent)
+        fd = OpenInParent(*e.parent, e.nameInParent.c_str());
+    else if (e.anchor)
+        fd = OpenInAnchor(*e.anchor, e.nameInParent);
+    else
+        fd = OpenPath(e.folder);
+    if (!IsFolder(fd.get(), e.dev, e.ino))
+        return false;
+    return e.stream.Reattach(std::move(fd));
+}
+
+void ReattachThroughChild(Enumeration& parent, int childFd) {
+    UniqueFd fd(OpenAtFreeing(childFd, "..", kOpenFlags, &parent));
+    if (IsFolder(fd.get(), parent.dev, parent.ino))
+        parent.stream.Reattach(std::move(fd));
+}
+
+// True for a folder whose enumeration is open, or the folder such an enumeration was found in
+// by an earlier listing: entering either again would close a cycle.
+bool IsOpenFolder(dev_t dev, ino_t ino) {
+    for (auto& e : OpenEnumerations()) {
+        Identify(*e);
+        if (e->dev == dev && e->ino == ino)
+            return true;
+        if (e->anchor && e->anchor->dev == dev && e->anchor->ino == ino)
+            return true;
+    }
+    return false;
+}
+
+bool FillRecord(Enumeration& e, const DirEntry& entry, WIN32_FIND_DATAA* data) {
+    bool directory = entry.type == DT_DIR;
+    std::int64_t size = 0;
+    if (!directory) {
+        struct stat st; // filled by fstatat, read only when it succeeds
+        if (fstatat(e.stream.fd(), entry.name.data(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        directory = S_ISDIR(st.st_mode);
+        size = directory ? 0 : st.st_size;
+    }
+    data->dwFileAttributes = directory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    data->nFileSizeHigh = static_cast<DWORD>(static_cast<std::uint64_t>(size) >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(static_cast<std::uint64_t>(size));
+    std::memcpy(data->cFileName, entry.name.data(), entry.name.size());
+    data->cFileName[entry.name.size()] = '\0';
+    return true;
+}
+
+bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
+    if (!EnsureAttached(e))
+        return false;
+    DirEntry entry{};
+    while (e.stream.Next(entry)) {
+        if (entry.name.size() > NAME_MAX)
+            continue;
+        if (!e.matchAll && !MatchesPattern(e.pattern, entry.name))
+            continue;
+        if (!FillRecord(e, entry, data))
+            continue;
+        std::memcpy(e.lastName, entry.name.data(), entry.name.size());
+        e.lastName[entry.name.size()] = '\0';
+        return true;
+    }
+    return false;
+}
+
+Enumeration* Open(std::string_view search) {
+    SearchParts parts = SplitSearch(search);
+    if (parts.pattern.empty() || parts.folder.size() >= PATH_MAX)
+        return nullptr;
+    Enumeration* parent = ParentOf(parts.folder);
+    std::shared_ptr<Anchor> anchor = RecentAnchor();
+    std::string_view leaf =
+        parent || !anchor ? std::string_view() : LeafIn(anchor->folder, parts.folder);
+    UniqueFd fd;
+    MountCrossing crossing = MountCrossing::Unknown;
+    if (parent) {
+        // Only a name that leads down can be trusted to stay clear of the folders the walk is
+        // in when it stays on the mount; "." and ".." lead to such folders directly.
+        std::string_view name = parent->lastName;
+        bool leadsDown = name != "." && name != "..";
+        fd = OpenInParent(*parent, parent->lastName, leadsDown ? &crossing : nullptr);
+    } else if (!leaf.empty()) {
+        fd = OpenInAnchor(*anchor, leaf);
+        if (!fd && errno == ENOENT)
+            leaf = {};
+    }
+    bool throughPath = !parent && leaf.empty();
+    if (throughPath)
+        fd = OpenPath(parts.folder);
+    // With no enumeration open and no anchor to record, nothing needs the folder's identity
+    // now; nor for a name leading down that stays on its parent's mount, which cannot reach a
+    // folder the walk is in.
+    bool identify = throughPath || (!OpenEnumerations().empty() && crossing != MountCrossing::None);
+    struct stat st {};
+    if (!fd || (identify && (fstat(fd.get(), &st) != 0 || IsOpenFolder(st.st_dev, st.st_ino))))
+        return nullptr;
+    auto e = std::make_unique<Enumeration>(std::move(fd));
+    e->folder = std::string(parts.folder);
+    e->pattern = std::string(parts.pattern);
+    e->matchAll = MatchesEverything(parts.pattern);
+    e->identified = identify;
+    e->dev = st.st_dev;
+    e->ino = st.st_ino;
+    if (parent) {
+        e->parent = parent;
+        e->nameInParent = parent->lastName;
+    } else if (!throughPath) {
+        e->anchor = std::move(anchor);
+        e->nameInParent = std::string(leaf);
+    } else {
+        e->founded = FoundAnchor(e->folder, st.st_dev, st.st_ino);
+    }
+    auto& open = OpenEnumerations();
+    open.push_back(std::move(e));
+    return open.back().get();
+}
+
+// Walks nest, so the handle asked for is nearly always the innermost one.
+auto FindOpen(HANDLE find) {
+    auto& open = OpenEnumerations();
+    if (!open.empty() && open.back().get() == find)
+        return open.rbegin();
+    return std::find_if(open.rbegin(), open.rend(), [&](auto& e) { return e.get() == find; });
+}
+
+} // namespace
+
+HANDLE FindFirstFileA(LPCSTR searchString, WIN32_FIND_DATAA* data) {
+    if (!searchString || !data)
+        return INVALID_HANDLE_VALUE;
+    Enumeration* e = Open(searchString);
+    if (!e)
+        return INVALID_HANDLE_VALUE;
+    if (!Advance(*e, data)) {
+        FindClose(e);
+        return INVALID_HANDLE_VALUE;
+    }
+    return e;
+}
+
+BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data) {
+    auto it = FindOpen(find);
+    if (it == OpenEnumerations().rend() || !data)
+        return FALSE;
+    return Advance(**it, data) ? TRUE : FALSE;
+}
+
+BOOL FindClose(HANDLE find) {
+    auto& open = OpenEnumerations();
+    auto it = FindOpen(find);
+    if (it == open.rend())
+        return FALSE;
+    Enumeration& closing = **it;
+    // A parent that gave up its descriptor gets one back through "..", which costs one call
+    // where reopening it by name would cost one per level above it.
+    if (closing.parent && !closing.parent->stream.attached() && closing.stream.attached())
+        ReattachThroughChild(*closing.parent, closing.stream.fd());
+    // The recent anchor keeps the descriptor of its own folder for the walks of the folders
+    // found in it.
+    if (closing.founded && closing.founded == RecentAnchor() && !closing.founded->fd)
+        closing.founded->fd = closing.stream.Release();
+    // Enumerations found inside this one fall back on their paths.
+    for (auto& e : open) {
+        if (e->parent == find)
+            e->parent = nullptr;
+    }
+    open.erase(std::next(it).base());
+    return TRUE;
+}
+
+int OpenEnumerationCount() {
+    return static_cast<int>(OpenEnumerations().size());
+}
+
+void FindReleaseKeptDescriptor() {
+    ReleaseKeptDescriptor(-1);
+}

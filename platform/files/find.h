@@ -1,0 +1,40 @@
+#pragma once
+
+// The find service: enumerating the entries of one folder that match a name pattern.
+//
+// The search string is a folder and a pattern: the part after its last separator ('\' or '/',
+// found character-wise) is the pattern ('*' and '?' wildcards; "*.*" matches every name), the
+// rest the folder, in which every '\' stands for '/'. An empty folder is the current directory.
+//
+// Entries come in the directory's own order, "." and ".." included. A directory entry carries
+// FILE_ATTRIBUTE_DIRECTORY and size 0; everything else, symbolic links included (they are
+// never followed), carries its own 64-bit size. Entries are examined relative to the open
+// directory and never opened. An entry that cannot be examined (it vanished, or the folder may
+// be listed but not searched) is skipped.
+
+#include "platform/base/wintypes.h"
+
+// Opens an enumeration and fills data with its first matching entry. Returns
+// INVALID_HANDLE_VALUE, with data unspecified, when the folder is missing, is not a folder,
+// cannot be read, has no matching entry, or would close a cycle (it is a folder whose own
+// enumeration is still open). The handle must be given to FindClose.
+HANDLE FindFirstFileA(LPCSTR searchString, WIN32_FIND_DATAA* data);
+
+// Fills data with the next matching entry. Returns FALSE at the end and on any error; the two
+// are not told apart.
+BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);
+
+// Ends the enumeration and releases its descriptor. FALSE for a handle that is not open.
+BOOL FindClose(HANDLE find);
+
+// How many enumerations are open now; a finished walk leaves none.
+int OpenEnumerationCount();
+
+// A finished walk leaves at most one descriptor open: that of the folder most recently opened
+// through its path (the top of a walk), kept after its enumeration ends so that the walks of
+// the folders found in it (a first listing's subfolders, walked one at a time) each open
+// theirs in one call, relative to it. It is given up when another folder takes its place,
+// when descriptors run out, and by this call, which the modal loop makes whenever its queue
+// is empty; the find service reopens the folder through its path when it needs it again.
+// Harmless when nothing is kept.
+void FindReleaseKeptDescriptor();

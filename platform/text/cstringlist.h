@@ -1,0 +1,52 @@
+#pragma once
+
+// CStringList: an ordered, doubly linked list of CStrings whose nodes are allocated in blocks.
+// The list owns its strings and its node blocks; RemoveAll and destruction free all of them.
+// A POSITION names one node and stays valid until that node is removed. Allocation failure
+// throws std::bad_alloc and leaves the list as it was.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/text/cstring.h"
+
+struct CStringListNode;
+using POSITION = CStringListNode*;
+
+class CStringList {
+public:
+    explicit CStringList(int nBlockSize = 10);
+    ~CStringList();
+    CStringList(const CStringList&) = delete;
+    CStringList& operator=(const CStringList&) = delete;
+
+    POSITION AddHead(const char* text);
+    POSITION AddTail(const char* text);
+    void RemoveAll();
+
+    POSITION GetHeadPosition() const { return m_pHead; }
+    // Returns the string at pos and moves pos to the next node (nullptr after the last).
+    CString& GetNext(POSITION& pos) const;
+    CString& GetAt(POSITION pos) const;
+
+    int GetCount() const { return m_nCount; }
+    bool IsEmpty() const { return m_nCount == 0; }
+    int GetBlockCount() const { return static_cast<int>(m_blocks.size()); }
+
+private:
+    CStringListNode* NewNode(const char* text);
+
+    int m_nBlockSize;
+    int m_nCount = 0;
+    CStringListNode* m_pHead = nullptr;
+    CStringListNode* m_pTail = nullptr;
+    CStringListNode* m_pFree = nullptr;
+    std::vector<std::unique_ptr<CStringListNode[]>> m_blocks;
+};
+
+struct CStringListNode {
+    CStringListNode* pNext = nullptr;
+    CStringListNode* pPrev = nullptr;
+    CString data;
+};

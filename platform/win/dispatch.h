@@ -1,0 +1,11 @@
+#pragma once
+
+// The per-message handler: every message the layer delivers on its own initiative (posted
+// messages, input, painting) goes through here. Running out of memory while handling it shows
+// "Out of memory." (exclamation icon, captioned with the program's name) and abandons the
+// message where it failed; a failed data-exchange check has already been shown and is simply
+// ended. Either way the program goes on with the next message.
+
+#include "platform/base/winhandles.h"
+
+LRESULT DispatchMessageGuarded(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

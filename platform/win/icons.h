@@ -1,0 +1,18 @@
+#pragma once
+
+// Icons from the program's resources, and the system metrics that size them. An icon handle
+// belongs to the loaded program and is never released; loading the same icon again returns
+// the same handle.
+
+#include "platform/base/winhandles.h"
+
+// The program's own module, the only one resources are loaded from.
+HINSTANCE AfxGetResourceHandle();
+HINSTANCE AfxGetInstanceHandle();
+
+// The icon named by MAKEINTRESOURCEA(number) in the program's resources, or nullptr when there
+// is no such icon or the name is not a number.
+HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
+
+// SM_CXICON and SM_CYICON (32, the large icon's size); 0 for any other index.
+int GetSystemMetrics(int nIndex);

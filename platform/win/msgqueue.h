@@ -1,0 +1,48 @@
+#pragma once
+
+// The posted-message queue: one first-in first-out queue for the whole program, since the
+// program has one thread. PostMessageA appends to it; the modal loop takes one message at a
+// time from its head. Messages for a window that is destroyed are dropped with it, so a message
+// is never delivered to a window that no longer exists.
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+
+#include "platform/base/winhandles.h"
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class PostedMessageQueue {
+public:
+    // Called after each append, so that a loop waiting for events wakes up.
+    using WakeFunction = void (*)();
+
+    // Appends a message. Allocation failure throws std::bad_alloc and leaves the queue as it was.
+    void Post(const MSG& msg);
+    // Takes the oldest message, or nothing when the queue is empty.
+    std::optional<MSG> Take();
+    // Drops every message for hwnd.
+    void Purge(HWND hwnd);
+    // Drops every message.
+    void Clear() { m_messages.clear(); }
+
+    bool IsEmpty() const { return m_messages.empty(); }
+    std::size_t Count() const { return m_messages.size(); }
+    // The oldest message without taking it; the queue must not be empty.
+    const MSG& Peek() const { return m_messages.front(); }
+
+    void SetWakeFunction(WakeFunction pfnWake) { m_pfnWake = pfnWake; }
+
+private:
+    std::deque<MSG> m_messages;
+    WakeFunction m_pfnWake = nullptr;
+};
+
+// The program's queue.
+PostedMessageQueue& ThreadMessageQueue();

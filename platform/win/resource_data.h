@@ -1,0 +1,55 @@
+#pragma once
+
+// The program's resources as the window layer reads them: dialog templates, the string table
+// and icons. The resources are static data of the program (res/); this header states their
+// shape and the three lookups, which the program's resource module defines. Every pointer a
+// lookup returns stays valid for the whole process; a resource that does not exist yields
+// nullptr.
+
+#include <cstdint>
+#include <span>
+
+#include "platform/base/wintypes.h"
+
+// One control of a dialog template. Positions and sizes are in dialog units. The class is
+// "Button", "Static" or "msctls_progress32". A static icon names its icon by number in
+// wResourceId; every other control has its text in pszText.
+struct DialogItemTemplate {
+    int nId; // -1 for a control without a number of its own
+    const char* pszClass;
+    const char* pszText;
+    WORD wResourceId;
+    short x, y, cx, cy;
+    DWORD dwStyle;
+    DWORD dwExStyle;
+};
+
+// A dialog template: its controls are listed in tab order.
+struct DialogTemplate {
+    UINT nId;
+    bool bExtended;
+    const char* pszCaption;
+    const char* pszFontFace;
+    int nPointSize;
+    short x, y, cx, cy;
+    DWORD dwStyle;
+    DWORD dwExStyle;
+    std::span<const DialogItemTemplate> items;
+};
+
+// One image of an icon, as 0xAARRGGBB pixels row by row (cx * cy of them).
+struct IconImageData {
+    int cx;
+    int cy;
+    std::span<const std::uint32_t> argb;
+};
+
+// An icon resource: its images, largest first.
+struct IconResource {
+    UINT nId;
+    std::span<const IconImageData> images;
+};
+
+const DialogTemplate* FindDialogResource(UINT nId);
+const char* FindStringResource(UINT nId);
+const IconResource* FindIconResource(UINT nId);

@@ -1,0 +1,163 @@
+#include "platform/win/window_api.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/winmsg.h"
+#include "platform/win/dialog_window.h"
+#include "platform/win/modal_loop.h"
+#include "platform/win/msgqueue.h"
+
+namespace {
+
+void WakeEventLoop() {
+    if (!ModalLoopIsWaiting())
+        return;
+    if (auto* pDispatcher = QAbstractEventDispatcher::instance())
+        pDispatcher->wakeUp();
+}
+
+DialogWindow* AsDialog(HWND hWnd) {
+    if (!WindowObject::IsLive(hWnd) || hWnd->GetKind() != WindowObject::Kind::Dialog)
+        return nullptr;
+    return static_cast<DialogWindow*>(hWnd);
+}
+
+} // namespace
+
+BOOL PostMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!WindowObject::IsLive(hWnd))
+        return FALSE;
+    PostedMessageQueue& queue = ThreadMessageQueue();
+    queue.SetWakeFunction(&WakeEventLoop);
+    queue.Post({hWnd, message, wParam, lParam});
+    return TRUE;
+}
+
+LRESULT SendMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!WindowObject::IsLive(hWnd))
+        return 0;
+    return hWnd->Proc(message, wParam, lParam);
+}
+
+LRESULT DefWindowProcA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!WindowObject::IsLive(hWnd))
+        return 0;
+    return hWnd->DefaultProc(message, wParam, lParam);
+}
+
+BOOL IsWindow(HWND hWnd) {
+    return WindowObject::IsLive(hWnd);
+}
+
+BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString) {
+    if (!WindowObject::IsLive(hWnd))
+        return FALSE;
+    hWnd->SetText(lpString ? lpString : "");
+    return TRUE;
+}
+
+int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
+    if (lpString == nullptr || nMaxCount <= 0)
+        return 0;
+    lpString[0] = '\0';
+    if (!WindowObject::IsLive(hWnd))
+        return 0;
+    const std::string& text = hWnd->Text();
+    std::size_t n = std::min(text.size(), static_cast<std::size_t>(nMaxCount - 1));
+    std::memcpy(lpString, text.data(), n);
+    lpString[n] = '\0';
+    return static_cast<int>(n);
+}
+
+int GetWindowTextLengthA(HWND hWnd) {
+    return WindowObject::IsLive(hWnd) ? static_cast<int>(hWnd->Text().size()) : 0;
+}
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow) {
+    if (!WindowObject::IsLive(hWnd) || hWnd->Widget() == nullptr)
+        return FALSE;
+    QWidget* pWidget = hWnd->Widget();
+    BOOL bWasVisible = pWidget->isVisible() ? TRUE : FALSE;
+    switch (nCmdShow) {
+    case SW_HIDE:
+        pWidget->hide();
+        break;
+    case SW_SHOWMINIMIZED:
+        pWidget->showMinimized();
+        break;
+    case SW_RESTORE:
+        pWidget->showNormal();
+        break;
+    default:
+        pWidget->show();
+        if (pWidget->isWindow())
+            pWidget->activateWindow();
+        break;
+    }
+    return bWasVisible;
+}
+
+BOOL IsWindowVisible(HWND hWnd) {
+    return WindowObject::IsLive(hWnd) && hWnd->Widget() && hWnd->Widget()->isVisible();
+}
+
+BOOL IsIconic(HWND hWnd) {
+    return WindowObject::IsLive(hWnd) && hWnd->Widget() && hWnd->Widget()->isMinimized();
+}
+
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
+    if (lpRect == nullptr || !WindowObject::IsLive(hWnd) || hWnd->Widget() == nullptr)
+        return FALSE;
+    QSize size = hWnd->Widget()->size();
+    *lpRect = {0, 0, size.width(), size.height()};
+    return TRUE;
+}
+
+BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
+    if (!WindowObject::IsLive(hWnd))
+        return FALSE;
+    BOOL bWasDisabled = hWnd->IsEnabled() ? FALSE : TRUE;
+    hWnd->SetEnabled(bEnable != FALSE);
+    return bWasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hWnd) {
+    return WindowObject::IsLive(hWnd) && hWnd->IsEnabled();
+}
+
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
+    if (!WindowObject::IsLive(hDlg))
+        return nullptr;
+    return hDlg->FindChild(nIDDlgItem);
+}
+
+int GetDlgCtrlID(HWND hWnd) {
+    return WindowObject::IsLive(hWnd) ? hWnd->Id() : 0;
+}
+
+HWND GetParent(HWND hWnd) {
+    return WindowObject::IsLive(hWnd) ? hWnd->Parent() : nullptr;
+}
+
+BOOL EndDialog(HWND hDlg, LPARAM nResult) {
+    DialogWindow* pDialog = AsDialog(hDlg);
+    if (pDialog == nullptr)
+        return FALSE;
+    pDialog->EndModal(nResult);
+    return TRUE;
+}
+
+BOOL DestroyWindow(HWND hWnd) {
+    if (!WindowObject::IsLive(hWnd))
+        return FALSE;
+    if (WindowObject* pParent = hWnd->Parent();
+        pParent && hWnd->GetKind() != WindowObject::Kind::Dialog) {
+        pParent->DestroyChild(hWnd);
+        return TRUE;
+    }
+    DestroyTopLevelWindow(hWnd);
+    return TRUE;
+}

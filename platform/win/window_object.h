@@ -1,0 +1,116 @@
+#pragma once
+
+// The window objects behind HWND handles, each backed by a Qt widget. This header is the Qt
+// side of the layer; the program never includes it (tests and tools may).
+//
+// A dialog window owns its widget and its controls; a control's widget is a child of the
+// dialog's widget. Destroying a window destroys its controls first, drops the messages still
+// queued for all of them, and detaches any CWnd attached to them. The registry of live windows
+// is what makes a stale handle harmless.
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/winhandles.h"
+
+class CWnd;
+class QPainter;
+
+void FlushWindowUpdates();
+
+class WindowObject {
+public:
+    enum class Kind { Dialog, Static, Icon, Button, GroupBox, Progress };
+
+    WindowObject(Kind kind, int nId, DWORD dwStyle, DWORD dwExStyle, WindowObject* pParent);
+    virtual ~WindowObject();
+    WindowObject(const WindowObject&) = delete;
+    WindowObject& operator=(const WindowObject&) = delete;
+
+    // Whether hWnd names a live window.
+    static bool IsLive(const WindowObject* hWnd);
+
+    // Delivers a message: to the attached CWnd if there is one, else to the default processing.
+    LRESULT Proc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The default processing for this kind of window.
+    virtual LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    Kind GetKind() const { return m_kind; }
+    int Id() const { return m_nId; }
+    DWORD Style() const { return m_dwStyle; }
+    DWORD ExStyle() const { return m_dwExStyle; }
+    WindowObject* Parent() const { return m_pParent; }
+
+    // The exact bytes of the window's text.
+    const std::string& Text() const { return m_text; }
+    // Records the new text at once; the widget shows it at the next FlushWindowUpdates.
+    void SetText(std::string_view text);
+    // How many times the text has been set to something new; tests use it to see which
+    // controls a copy touched.
+    int TextChangeCount() const { return m_nTextChanges; }
+
+    QWidget* Widget() const { return m_pWidget; }
+
+    // Whether the window takes input. A dialog keeps its look while disabled (its controls do
+    // not turn grey, as they do when Qt disables a window); a control is disabled in Qt.
+    bool IsEnabled() const;
+    void SetEnabled(bool bEnabled);
+
+    CWnd* AttachedWnd() const { return m_pWnd; }
+    void Attach(CWnd* pWnd) { m_pWnd = pWnd; }
+
+    // Controls, in template order (the tab order).
+    const std::vector<std::unique_ptr<WindowObject>>& Children() const { return m_children; }
+    WindowObject* AddChild(std::unique_ptr<WindowObject> pChild);
+    WindowObject* FindChild(int nId) const;
+    // Removes a control and destroys it.
+    void DestroyChild(WindowObject* pChild);
+
+    // Brings the widget up to the window's state (its text, or a control's own state) now.
+    virtual void SyncWidget() { ApplyText(); }
+
+protected:
+    void SetWidget(QWidget* pWidget) { m_pWidget = pWidget; }
+    // Shows the new text on the widget.
+    virtual void ApplyText() {}
+    // Marks the widget for the next FlushWindowUpdates.
+    void RequestSync();
+    // Destroys the controls, then the widget; a derived window whose widget calls back into it
+    // does this in its own destructor.
+    void DestroyChildren();
+    void DeleteWidget() { delete m_pWidget.data(); }
+
+private:
+    Kind m_kind;
+    int m_nId;
+    DWORD m_dwStyle;
+    DWORD m_dwExStyle;
+    WindowObject* m_pParent;
+    std::string m_text;
+    int m_nTextChanges = 0;
+    bool m_bDialogDisabled = false;
+    bool m_bSyncPending = false;
+    friend void FlushWindowUpdates();
+    QPointer<QWidget> m_pWidget;
+    CWnd* m_pWnd = nullptr;
+    std::vector<std::unique_ptr<WindowObject>> m_children;
+};
+
+// Brings every widget whose window changed up to date. The modal loop calls it whenever it lets
+// the display serve input and painting, and before anything else shows the windows (a test's
+// hook, a message box, a menu), so a step of the scan records its figures without waiting for
+// the toolkit, however many steps come between two paints.
+void FlushWindowUpdates();
+
+// Top-level windows (dialogs) are owned here until DestroyWindow.
+WindowObject* AdoptTopLevelWindow(std::unique_ptr<WindowObject> pWindow);
+void DestroyTopLevelWindow(WindowObject* pWindow);
+
+// The text to show for window text: converted from the code page, control characters shown
+// as U+FFFD so a one-line control stays one line, and, when bPrefix, '&' taken as the mnemonic
+// mark ("&&" shows one '&').
+QString DisplayText(std::string_view text, bool bPrefix);

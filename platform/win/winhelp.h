@@ -1,0 +1,16 @@
+#pragma once
+
+// The help viewer. No help viewer exists on this system, so every request fails and returns
+// FALSE; the caller says so to the user.
+
+#include "platform/base/winhandles.h"
+
+BOOL WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, UINT_PTR dwData);
+
+// What the most recent request asked for, for tests.
+struct HelpRequest {
+    const char* file;
+    UINT command;
+    UINT_PTR data;
+};
+HelpRequest LastHelpRequest();
