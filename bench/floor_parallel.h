@@ -13,5 +13,6 @@
 // opened or read counts as nothing; where a thread cannot be started the others do its share.
 // A folder waiting on the stack holds a reference to its parent's descriptor, so the
 // descriptors open at once are those of folders with subfolders still waiting, never one per
-// folder waiting. Reentrant: each walk has its own buffers, one per thread.
+// folder waiting: about the tree's depth times the threads at most (some 60 for /usr with 15
+// threads). Under a lower limit the folders that cannot be opened count as nothing. Reentrant: each walk has its own buffers, one per thread.
 FloorSplit FloorWalkParallel(const char* root, int threads);
