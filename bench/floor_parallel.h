@@ -14,5 +14,6 @@
 // A folder waiting on the stack holds a reference to its parent's descriptor, so the
 // descriptors open at once are those of folders with subfolders still waiting, never one per
 // folder waiting: about the tree's depth times the threads at most (some 60 for /usr with 15
-// threads). Under a lower limit the folders that cannot be opened count as nothing. Reentrant: each walk has its own buffers, one per thread.
+// threads). Under a lower limit the folders that cannot be opened count as nothing.
+// Reentrant: each walk has its own buffers, one per thread.
 FloorSplit FloorWalkParallel(const char* root, int threads);
