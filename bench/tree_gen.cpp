@@ -1,6 +1,7 @@
 #include "bench/tree_gen.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -15,17 +16,49 @@
 
 namespace {
 
-// Bumped whenever the tree's shape changes, so that an old tree is not measured as a new one.
+// Bumped whenever a tree's shape changes, so that an old tree is not measured as a new one; the
+// marker's first line also names the shape.
 constexpr std::string_view kMarkerName = ".cobbleby-bench-tree";
-constexpr std::string_view kMarkerHeader = "cobbleby bench tree 1";
+constexpr std::string_view kMarkerHeader = "cobbleby bench tree 2";
 
-constexpr int kFolders = 4000;
-constexpr int kTopFolders = 24;
-constexpr int kMaxDepth = 7;
-constexpr int kFiles = 100000;
-constexpr int kHiddenFolders = 24;
-constexpr int kFilesPerHiddenFolder = 12;
-constexpr int kLinks = 240;
+// A tree of nested folders; the draws from the generator come in the order of the fields, so
+// that a count of zero leaves the rest of the tree as it would be without it.
+struct NestedLayout {
+    std::uint64_t seed;
+    int folders;
+    int topFolders;
+    int maxDepth;
+    int hiddenFolders;
+    int filesPerHiddenFolder;
+    int files;
+    int sparseFiles;
+    int links;
+};
+
+constexpr NestedLayout kWalkLayout{0xC0BB1EB7, 4000, 24, 7, 24, 12, 100000, 0, 240};
+constexpr NestedLayout kHomeLikeLayout{0xC0BB1E01, 6000, 40, 8, 30, 40, 150000, 6, 300};
+
+constexpr std::uint64_t kWideSeed = 0xC0BB1E02;
+constexpr int kWideFolders = 20000;
+constexpr std::uint64_t kFlatSeed = 0xC0BB1E03;
+constexpr int kFlatFiles = 200000;
+
+struct ShapeName {
+    TreeShape shape;
+    std::string_view name;
+};
+
+constexpr ShapeName kShapeNames[] = {{TreeShape::Walk, "walk"},
+                                     {TreeShape::HomeLike, "T1"},
+                                     {TreeShape::Wide, "T2"},
+                                     {TreeShape::Flat, "T3"}};
+
+std::string_view NameOf(TreeShape shape) {
+    for (const ShapeName& s : kShapeNames)
+        if (s.shape == shape)
+            return s.name;
+    return "?";
+}
 
 // splitmix64: the same sequence on every machine and standard library, which the standard
 // distributions do not promise.
@@ -117,19 +150,19 @@ struct Folder {
     bool hidden; // it, or a folder above it, begins with '.'
 };
 
-TreeTotals Generate(const std::string& root) {
-    Random rng(0xC0BB1EB7);
+TreeTotals GenerateNested(const std::string& root, const NestedLayout& layout) {
+    Random rng(layout.seed);
     TreeTotals totals;
     std::vector<Folder> folders{{root, 0, false}};
 
     // Visible folders: a first layer under the root, then each under a random earlier folder
     // that is not yet at the deepest level.
-    for (int i = 1; i <= kFolders; ++i) {
+    for (int i = 1; i <= layout.folders; ++i) {
         std::size_t parent = 0;
-        if (i > kTopFolders) {
+        if (i > layout.topFolders) {
             do
                 parent = 1 + rng.Below(folders.size() - 1);
-            while (folders[parent].depth >= kMaxDepth);
+            while (folders[parent].depth >= layout.maxDepth);
         }
         Folder f{folders[parent].path + "/" + MakeName(rng, i, false), folders[parent].depth + 1,
                  false};
@@ -141,13 +174,13 @@ TreeTotals Generate(const std::string& root) {
     std::size_t visibleFolders = folders.size();
 
     // Hidden folders, each with files and a subfolder of its own, none of which count.
-    for (int i = 0; i < kHiddenFolders; ++i) {
+    for (int i = 0; i < layout.hiddenFolders; ++i) {
         const Folder& parent = folders[rng.Below(visibleFolders)];
         std::string path = parent.path + "/." + MakeName(rng, i, false);
         MakeFolder(path);
         MakeFolder(path + "/inner");
         totals.entries += 2;
-        for (int j = 0; j < kFilesPerHiddenFolder; ++j) {
+        for (int j = 0; j < layout.filesPerHiddenFolder; ++j) {
             MakeFile(path + (j % 2 ? "/inner/" : "/") + MakeName(rng, j, true), MakeSize(rng));
             ++totals.entries;
         }
@@ -155,7 +188,7 @@ TreeTotals Generate(const std::string& root) {
 
     // Files: most spread evenly, a quarter crowded into one folder in fifty, so that folder
     // sizes range from empty to several hundred entries. One in a hundred names is hidden.
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < layout.files; ++i) {
         std::size_t where =
             rng.Below(4) == 0 ? 50 * rng.Below(visibleFolders / 50) : rng.Below(visibleFolders);
         bool hidden = rng.Below(100) == 0;
@@ -170,9 +203,19 @@ TreeTotals Generate(const std::string& root) {
         }
     }
 
+    // Sparse files over 4 GiB, as disk images and virtual machines are: sizes past 32 bits.
+    for (int i = 0; i < layout.sparseFiles; ++i) {
+        std::int64_t size = static_cast<std::int64_t>((4ull << 30) + rng.Below(8ull << 30));
+        const Folder& at = folders[1 + rng.Below(visibleFolders - 1)];
+        MakeFile(at.path + "/" + MakeName(rng, i, false) + ".img", size);
+        ++totals.entries;
+        ++totals.files;
+        totals.bytes += size;
+    }
+
     // Links, counted as files of their own size (the length of their target): to a file that
     // may or may not be there, to the folder above (a loop if it were followed), and dangling.
-    for (int i = 0; i < kLinks; ++i) {
+    for (int i = 0; i < layout.links; ++i) {
         const Folder& at = folders[1 + rng.Below(visibleFolders - 1)];
         std::string target;
         switch (i % 3) {
@@ -194,15 +237,70 @@ TreeTotals Generate(const std::string& root) {
     return totals;
 }
 
+// Wide: many immediate subfolders of a few small files each.
+TreeTotals GenerateWide(const std::string& root) {
+    Random rng(kWideSeed);
+    TreeTotals totals;
+    for (int i = 0; i < kWideFolders; ++i) {
+        char serial[16];
+        std::snprintf(serial, sizeof serial, "d%05d-", i);
+        std::string folder = root + "/" + serial + MakeName(rng, i, false);
+        MakeFolder(folder);
+        ++totals.folders;
+        ++totals.entries;
+        for (std::uint64_t j = 0, n = 1 + rng.Below(3); j < n; ++j) {
+            auto size = static_cast<std::int64_t>(rng.Below(8192));
+            MakeFile(folder + "/" + MakeName(rng, j, true), size);
+            ++totals.entries;
+            ++totals.files;
+            totals.bytes += size;
+        }
+    }
+    return totals;
+}
+
+// Flat: many files directly in the folder.
+TreeTotals GenerateFlat(const std::string& root) {
+    Random rng(kFlatSeed);
+    TreeTotals totals;
+    for (int i = 0; i < kFlatFiles; ++i) {
+        std::int64_t size = MakeSize(rng);
+        MakeFile(root + "/" + MakeName(rng, i, true), size);
+        ++totals.entries;
+        ++totals.files;
+        totals.bytes += size;
+    }
+    return totals;
+}
+
+TreeTotals Generate(const std::string& root, TreeShape shape) {
+    switch (shape) {
+    case TreeShape::HomeLike:
+        return GenerateNested(root, kHomeLikeLayout);
+    case TreeShape::Wide:
+        return GenerateWide(root);
+    case TreeShape::Flat:
+        return GenerateFlat(root);
+    case TreeShape::Walk:
+        break;
+    }
+    return GenerateNested(root, kWalkLayout);
+}
+
 std::string MarkerPath(const std::string& root) {
     return root + "/" + std::string(kMarkerName);
 }
 
-void WriteMarker(const std::string& root, const TreeTotals& t) {
+// The marker's first line: the generator's version and the tree's shape.
+std::string MarkerHeader(TreeShape shape) {
+    return std::string(kMarkerHeader) + " " + std::string(NameOf(shape));
+}
+
+void WriteMarker(const std::string& root, TreeShape shape, const TreeTotals& t) {
     std::string tmp = MarkerPath(root) + ".tmp";
     {
         std::ofstream out(tmp);
-        out << kMarkerHeader << "\nfiles " << t.files << "\nbytes " << t.bytes << "\nfolders "
+        out << MarkerHeader(shape) << "\nfiles " << t.files << "\nbytes " << t.bytes << "\nfolders "
             << t.folders << "\nentries " << t.entries << "\n";
         if (!out.flush())
             Fail("cannot write", tmp);
@@ -211,14 +309,15 @@ void WriteMarker(const std::string& root, const TreeTotals& t) {
         Fail("cannot write", MarkerPath(root));
 }
 
-bool ReadMarker(const std::string& root, TreeTotals& t) {
+bool ReadMarker(const std::string& root, TreeShape shape, TreeTotals& t) {
     std::ifstream in(MarkerPath(root));
     std::string header;
     if (!std::getline(in, header))
         return false;
-    if (header != kMarkerHeader)
+    if (header != MarkerHeader(shape))
         throw std::runtime_error("the tree at " + root + " was made by another version of the " +
-                                 "benchmark; remove it to have it made again");
+                                 "benchmark, or is of another shape; remove it to have it made " +
+                                 "again");
     std::string key;
     in >> key >> t.files >> key >> t.bytes >> key >> t.folders >> key >> t.entries;
     if (!in)
@@ -233,11 +332,18 @@ bool IsEmptyFolder(const std::string& path) {
 
 } // namespace
 
-TreeTotals EnsureTree(const std::string& root) {
+std::optional<TreeShape> TreeShapeNamed(std::string_view name) {
+    for (const ShapeName& s : kShapeNames)
+        if (s.name == name)
+            return s.shape;
+    return std::nullopt;
+}
+
+TreeTotals EnsureTree(const std::string& root, TreeShape shape) {
     TreeTotals totals;
     struct stat st {};
     if (stat(root.c_str(), &st) == 0) {
-        if (ReadMarker(root, totals))
+        if (ReadMarker(root, shape, totals))
             return totals;
         if (!S_ISDIR(st.st_mode) || !IsEmptyFolder(root))
             throw std::runtime_error(root + " exists but holds no finished benchmark tree; " +
@@ -245,7 +351,7 @@ TreeTotals EnsureTree(const std::string& root) {
     } else {
         MakeFolder(root);
     }
-    totals = Generate(root);
-    WriteMarker(root, totals);
+    totals = Generate(root, shape);
+    WriteMarker(root, shape, totals);
     return totals;
 }
