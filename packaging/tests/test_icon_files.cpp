@@ -1,6 +1,8 @@
-// The committed desktop icons, read back by Qt's own image and XML readers: what a desktop
-// would see, independent of the writer in packaging/make-icons.cpp.
+// The committed desktop icons: byte for byte what the writer (packaging/icon_files.cpp) makes
+// from the program's art, and, read back by Qt's own image and XML readers independently of
+// that writer, what a desktop would see.
 
+#include "packaging/icon_files.h"
 #include "res/icon.h"
 
 #include <QFile>
@@ -8,14 +10,39 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
+
+// A failing row names its file rather than dumping its bytes.
+void PrintTo(const IconFile& file, std::ostream* os) {
+    *os << file.path.string();
+}
 
 namespace {
 
 QString IconPath(const char* relative) {
-    return QString::fromUtf8(COBBLEBY_ICON_DIR) + "/" + QString::fromUtf8(relative);
+    return QString::fromUtf8(COBBLEBY_ICONS_DIR) + "/hicolor/" + QString::fromUtf8(relative);
 }
+
+// One row per icon file, named after its size.
+class CommittedIconFile : public ::testing::TestWithParam<IconFile> {};
+
+TEST_P(CommittedIconFile, IsWhatTheWriterMakesFromTheArt) {
+    std::ifstream in(std::filesystem::path(COBBLEBY_ICONS_DIR) / GetParam().path, std::ios::binary);
+    ASSERT_TRUE(in) << "missing; run packaging/make-icons.sh";
+    std::string committed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(committed == GetParam().bytes)
+        << "out of date with res/icon.cpp; run packaging/make-icons.sh";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CommittedIconFile, ::testing::ValuesIn(IconFiles()),
+                         [](const ::testing::TestParamInfo<IconFile>& info) {
+                             // "hicolor/16x16/apps/cobbleby.png" is the row "16x16".
+                             return info.param.path.parent_path().parent_path().filename().string();
+                         });
 
 QImage Load(const char* relative) {
     QImage image(IconPath(relative));
