@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-#include "fixture.h"
-#include "scan/tallies.h"
-#include "scan/walker.h"
+#include "scan_harness.h"
 
 namespace {
 
@@ -18,14 +16,7 @@ WIN32_FIND_DATAA Record(const char* name, std::int64_t size) {
     return d;
 }
 
-class TalliesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        g_nFiles = g_nBytes = g_nSubfolders = g_nTotalFiles = g_nTotalK = 0;
-        g_subfolderList.RemoveAll();
-    }
-    void TearDown() override { g_subfolderList.RemoveAll(); }
-};
+using TalliesTest = ScanTest;
 
 TEST_F(TalliesTest, CountFileSkipsDotNamesAndAddsWholeSizes) {
     struct {
@@ -84,12 +75,8 @@ TEST_F(TalliesTest, QueuedSubfoldersStandInReverseOrderInBlocksOfTen) {
 
 TEST_F(TalliesTest, AWalkOfARealTreeCountsAndQueues) {
     TempTree t;
-    t.File("one", 1000);
-    t.File("three", 3000);
+    MakeTypicalTree(t);
     t.File(".profile", 50);
-    t.File("A/a1", 2000);
-    t.File("A/a2", 3000);
-    t.File("B/b", 2048);
     t.File("sparse", 5LL << 30);
     WalkFolder(t.str().c_str(), "*.*", CountFile, QueueSubfolder, WALK_SUBFOLDERS);
     EXPECT_EQ(g_nFiles, 3);
