@@ -47,6 +47,13 @@ inline Totals ScanTopLevel(const std::string& folder) {
     return {g_nFiles, g_nBytes, g_nSubfolders};
 }
 
+// One recursive walk of the whole tree from fresh tallies, counting every file.
+inline Totals CountRecursively(const std::string& folder) {
+    ResetTallies();
+    WalkFolder(folder.c_str(), "*.*", CountFile, nullptr, WALK_RECURSIVE);
+    return {g_nFiles, g_nBytes, g_nSubfolders};
+}
+
 // The folder's own level, then each queued subfolder's tree, as the window's scan runs them;
 // the queue is emptied after.
 inline Totals ScanAsTheWindowDoes(const std::string& folder) {

@@ -354,9 +354,7 @@ TEST_P(HostileMounts, ABoundFolderIsEnteredOnlyWhenItIsNotOneTheWalkIsIn) {
         if (c.staged) {
             got = ScanAsTheWindowDoes(t.str());
         } else {
-            ResetTallies();
-            WalkFolder(t.str().c_str(), "*.*", CountFile, nullptr, WALK_RECURSIVE);
-            got = {g_nFiles, g_nBytes, g_nSubfolders};
+            got = CountRecursively(t.str());
         }
         if (got == want)
             return "";

@@ -185,10 +185,9 @@ TEST(WalkerLinks, NoLinkIsFollowedAndEachCountsAsAFile) {
     t.Link("gone", "dangling");
     t.Link("/", "root");
     t.Link("..", "up");
-    ResetTallies();
-    WalkFolder(t.str().c_str(), "*.*", CountFile, nullptr, WALK_RECURSIVE);
-    EXPECT_EQ(g_nFiles, 8); // f and seven links
-    EXPECT_EQ(g_nBytes, 100 + 4 + 6 + 6 + 4 + 4 + 1 + 2);
+    Totals got = CountRecursively(t.str());
+    EXPECT_EQ(got.files, 8); // f and seven links
+    EXPECT_EQ(got.bytes, 100 + 4 + 6 + 6 + 4 + 4 + 1 + 2);
 }
 
 TEST(WalkerLimits, ADeepChainIsCountedExactlyUnderALowDescriptorLimit) {
@@ -199,10 +198,9 @@ TEST(WalkerLimits, ADeepChainIsCountedExactlyUnderALowDescriptorLimit) {
     t.File("d/top", 10);
     int before = DescriptorsAfterWalks();
     SoftDescriptorLimit limit(1024);
-    ResetTallies();
-    WalkFolder(t.str().c_str(), "*.*", CountFile, nullptr, WALK_RECURSIVE);
-    EXPECT_EQ(g_nFiles, 2);
-    EXPECT_EQ(g_nBytes, 4106);
+    Totals got = CountRecursively(t.str());
+    EXPECT_EQ(got.files, 2);
+    EXPECT_EQ(got.bytes, 4106);
     EXPECT_EQ(DescriptorsAfterWalks(), before);
     EXPECT_EQ(OpenEnumerationCount(), 0);
 }
@@ -220,11 +218,10 @@ TEST(WalkerLimits, PathsPastTheSystemLimitAreSkippedWithoutHarm) {
     fd = t.Chain("", "dd", depth + 60);
     TempTree::FileAt(fd, "unreachable", 4);
     close(fd);
-    ResetTallies();
     int before = DescriptorsAfterWalks();
-    WalkFolder(t.str().c_str(), "*.*", CountFile, nullptr, WALK_RECURSIVE);
-    EXPECT_EQ(g_nFiles, 1);
-    EXPECT_EQ(g_nBytes, 1);
+    Totals got = CountRecursively(t.str());
+    EXPECT_EQ(got.files, 1);
+    EXPECT_EQ(got.bytes, 1);
     EXPECT_EQ(DescriptorsAfterWalks(), before);
     EXPECT_EQ(OpenEnumerationCount(), 0);
 }
