@@ -27,12 +27,16 @@
 
 namespace {
 
-class HostileTest : public ::testing::Test {
+class HostileTest : public ScanTest {
 protected:
-    void SetUp() override { m_fds = DescriptorsAfterWalks(); }
+    void SetUp() override {
+        ScanTest::SetUp();
+        m_fds = DescriptorsAfterWalks();
+    }
     void TearDown() override {
         EXPECT_EQ(DescriptorsAfterWalks(), m_fds);
         EXPECT_EQ(OpenEnumerationCount(), 0);
+        ScanTest::TearDown();
     }
     TempTree t;
     int m_fds = 0;

@@ -78,10 +78,10 @@ TEST_F(TalliesTest, AWalkOfARealTreeCountsAndQueues) {
     MakeTypicalTree(t);
     t.File(".profile", 50);
     t.File("sparse", 5LL << 30);
-    WalkFolder(t.str().c_str(), "*.*", CountFile, QueueSubfolder, WALK_SUBFOLDERS);
-    EXPECT_EQ(g_nFiles, 3);
-    EXPECT_EQ(g_nBytes, 4000 + (5LL << 30));
-    EXPECT_EQ(g_nSubfolders, 2);
+    Totals top = ScanTopLevel(t.str());
+    EXPECT_EQ(top.files, 3);
+    EXPECT_EQ(top.bytes, 4000 + (5LL << 30));
+    EXPECT_EQ(top.subfolders, 2);
     EXPECT_EQ(g_subfolderList.GetCount(), 2);
     POSITION pos = g_subfolderList.GetHeadPosition();
     g_nFiles = g_nBytes = 0;
@@ -100,13 +100,11 @@ TEST_F(TalliesTest, NamesWithBackslashesAreNotReadAsPaths) {
     TempTree t;
     t.File("a\\b/literal", 10);
     t.File("a/b/nested", 20);
-    WalkFolder(t.str().c_str(), "*.*", CountFile, QueueSubfolder, WALK_SUBFOLDERS);
-    EXPECT_EQ(g_nSubfolders, 2);
-    g_nFiles = g_nBytes = 0;
-    for (POSITION pos = g_subfolderList.GetHeadPosition(); pos;)
-        WalkFolder(g_subfolderList.GetNext(pos), "*.*", CountFile, nullptr, WALK_RECURSIVE);
-    EXPECT_EQ(g_nFiles, 2);
-    EXPECT_EQ(g_nBytes, 30);
+    // Nothing at the top but the two folders, so all that is counted is theirs.
+    Totals got = ScanAsTheWindowDoes(t.str());
+    EXPECT_EQ(got.subfolders, 2);
+    EXPECT_EQ(got.files, 2);
+    EXPECT_EQ(got.bytes, 30);
 }
 
 } // namespace
