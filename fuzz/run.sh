@@ -13,7 +13,9 @@ build="$repo/build/fuzz"
 seconds=${FUZZ_SECONDS:-15}
 targets=(cmdline codepage makepath wildcard display_name)
 
-cxx=clang++-14
+# shellcheck source-path=SCRIPTDIR/..
+. "$repo/scripts/toolchain.sh"
+cxx=clang++-$COBBLEBY_CLANG_VERSION
 command -v "$cxx" >/dev/null || cxx=clang++
 
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -2,6 +2,8 @@
 # Installs the Debian packages that building, running and testing Cobbleby need, only those
 # that are missing. Runs as root, or through sudo.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/toolchain.sh"
 
 packages=(
     cmake ninja-build g++ pkg-config
@@ -9,7 +11,8 @@ packages=(
     qt6-base-dev libgl-dev
 )
 if [ "${1:-}" = "--test" ]; then
-    packages+=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils appstream valgrind procps clang-14 libclang-rt-14-dev)
+    packages+=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils appstream valgrind procps
+        "clang-$COBBLEBY_CLANG_VERSION" "libclang-rt-$COBBLEBY_CLANG_VERSION-dev")
 fi
 
 missing=()

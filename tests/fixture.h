@@ -149,6 +149,74 @@ private:
     std::filesystem::path m_root;
 };
 
+// The folder of the typical run: two files of 1,000 and 3,000 bytes; A holding 5,000 bytes in
+// two files, B one file of 2,048 bytes. The window shows 2 files and 3 K at the top, 3 files
+// and 6 K in the subfolders.
+inline void MakeTypicalTree(const TempTree& tree) {
+    tree.File("one", 1000);
+    tree.File("two", 3000);
+    tree.File("A/a1", 2000);
+    tree.File("A/a2", 3000);
+    tree.File("B/b1", 2048);
+}
+
+// count immediate subfolders named prefix followed by their number from 0, every fileEvery-th
+// of them (from the first) holding one file "f" of fileSize bytes. They are made relative to
+// the folder's descriptor, since tens of thousands by path cost seconds.
+inline void MakeSubfolders(const TempTree& tree, int count, const std::string& prefix,
+                           int fileEvery, std::int64_t fileSize) {
+    int root = open(tree.str().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0)
+        throw std::runtime_error("cannot open " + tree.str());
+    for (int i = 0; i < count; ++i) {
+        std::string name = prefix + std::to_string(i);
+        if (mkdirat(root, name.c_str(), 0755) != 0) {
+            close(root);
+            throw std::runtime_error("cannot make " + name);
+        }
+        if (i % fileEvery == 0) {
+            int sub = openat(root, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (sub < 0) {
+                close(root);
+                throw std::runtime_error("cannot open " + name);
+            }
+            TempTree::FileAt(sub, "f", fileSize);
+            close(sub);
+        }
+    }
+    close(root);
+}
+
+// Makes a folder the current directory for a scope and goes back to the one before at its
+// end. Entered() says whether the change took; a failure to go back fails the test.
+class CurrentDirectoryScope {
+public:
+    explicit CurrentDirectoryScope(const std::string& folder) {
+        char saved[4096];
+        if (!getcwd(saved, sizeof saved)) {
+            ADD_FAILURE() << "cannot read the current directory";
+            return;
+        }
+        m_saved = saved;
+        m_bEntered = chdir(folder.c_str()) == 0;
+        if (!m_bEntered)
+            ADD_FAILURE() << "cannot change to " << folder;
+    }
+    ~CurrentDirectoryScope() {
+        if (!m_saved.empty()) {
+            EXPECT_EQ(chdir(m_saved.c_str()), 0) << "cannot go back to " << m_saved;
+        }
+    }
+    CurrentDirectoryScope(const CurrentDirectoryScope&) = delete;
+    CurrentDirectoryScope& operator=(const CurrentDirectoryScope&) = delete;
+
+    bool Entered() const { return m_bEntered; }
+
+private:
+    std::string m_saved;
+    bool m_bEntered = false;
+};
+
 // The number of descriptors the process has open now. The eventfds of the toolkit's painting
 // threads, which come and go on their own, are left out.
 inline int OpenDescriptorCount() {

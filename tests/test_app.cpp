@@ -134,10 +134,8 @@ TEST(DesktopEntry, NamesTheProgramByItsApplicationId) {
     EXPECT_EQ(access(entry.c_str(), R_OK), 0) << entry;
 }
 
+// The rule itself is a table in test_window_basics.cpp; here, the running program's name.
 TEST(AppName, IsTheExecutablesFileNameWithoutItsExtension) {
-    char buffer[64];
-    EXPECT_STREQ(AppNameFromPath("/usr/bin/cobbleby", buffer, sizeof buffer), "cobbleby");
-    EXPECT_STREQ(AppNameFromPath("/opt/x/Cobbleby.exe", buffer, sizeof buffer), "Cobbleby");
     EXPECT_STREQ(AfxGetAppName(), "test_app");
 }
 

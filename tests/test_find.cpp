@@ -98,11 +98,12 @@ TEST(FindService, BackslashesSeparateFolders) {
 TEST(FindService, AnEmptyFolderIsTheCurrentDirectory) {
     TempTree t;
     t.File("here", 1);
-    char saved[4096];
-    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
-    ASSERT_EQ(chdir(t.str().c_str()), 0);
-    auto seen = List("*.*");
-    ASSERT_EQ(chdir(saved), 0);
+    std::map<std::string, Seen> seen;
+    {
+        CurrentDirectoryScope cwd(t.str());
+        ASSERT_TRUE(cwd.Entered());
+        seen = List("*.*");
+    }
     EXPECT_EQ(seen.count("here"), 1u);
 }
 

@@ -22,46 +22,21 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 
-#include "fixture.h"
 #include "platform/files/find.h"
-#include "scan/tallies.h"
-#include "scan/walker.h"
+#include "scan_harness.h"
 
 namespace {
 
-struct Totals {
-    LONGLONG files = 0;
-    LONGLONG bytes = 0;
-    LONGLONG subfolders = 0;
-    bool operator==(const Totals&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Totals& t) {
-    return os << "{files " << t.files << ", bytes " << t.bytes << ", subfolders " << t.subfolders
-              << "}";
-}
-
-// The folder's own level, then each queued subfolder's tree, as the window's scan runs them.
-Totals Scan(const std::string& folder) {
-    g_nFiles = g_nBytes = g_nSubfolders = 0;
-    g_subfolderList.RemoveAll();
-    WalkFolder(folder.c_str(), "*.*", CountFile, QueueSubfolder, WALK_SUBFOLDERS);
-    Totals t{g_nFiles, g_nBytes, g_nSubfolders};
-    g_nFiles = g_nBytes = 0;
-    for (POSITION pos = g_subfolderList.GetHeadPosition(); pos;)
-        WalkFolder(g_subfolderList.GetNext(pos), "*.*", CountFile, nullptr, WALK_RECURSIVE);
-    t.files += g_nFiles;
-    t.bytes = AddSaturated(t.bytes, g_nBytes);
-    g_subfolderList.RemoveAll();
-    return t;
-}
-
-class HostileTest : public ::testing::Test {
+class HostileTest : public ScanTest {
 protected:
-    void SetUp() override { m_fds = DescriptorsAfterWalks(); }
+    void SetUp() override {
+        ScanTest::SetUp();
+        m_fds = DescriptorsAfterWalks();
+    }
     void TearDown() override {
         EXPECT_EQ(DescriptorsAfterWalks(), m_fds);
         EXPECT_EQ(OpenEnumerationCount(), 0);
+        ScanTest::TearDown();
     }
     TempTree t;
     int m_fds = 0;
@@ -75,7 +50,7 @@ TEST_F(HostileTest, AChainFarDeeperThanAPathCanNameIsWalkedAsFarAsPathsReach) {
     TempTree::FileAt(fd, "reachable", 7);
     close(fd);
     SoftDescriptorLimit limit(256);
-    EXPECT_EQ(Scan(t.str()), (Totals{1, 7, 1}));
+    EXPECT_EQ(ScanAsTheWindowDoes(t.str()), (Totals{1, 7, 1}));
 }
 
 TEST_F(HostileTest, LongNamesAndPathsAroundTheOldLimit) {
@@ -88,7 +63,7 @@ TEST_F(HostileTest, LongNamesAndPathsAroundTheOldLimit) {
     std::string base = t.str() + "/p";
     t.File("p/" + std::string(259 - base.size() - 1, 'a'), 1);
     t.File("p/" + std::string(260 - base.size() - 1, 'b'), 2);
-    EXPECT_EQ(Scan(t.str()), (Totals{5, 21, 3}));
+    EXPECT_EQ(ScanAsTheWindowDoes(t.str()), (Totals{5, 21, 3}));
 }
 
 TEST_F(HostileTest, SpecialEntriesAreListedButNeverOpenedOrFollowed) {
@@ -116,7 +91,7 @@ TEST_F(HostileTest, SpecialEntriesAreListedButNeverOpenedOrFollowed) {
     }
     // A FIFO that were opened would block; the alarm turns that into a failure.
     alarm(60);
-    Totals got = Scan(t.str());
+    Totals got = ScanAsTheWindowDoes(t.str());
     alarm(0);
     close(s);
     LONGLONG entries = 2 + 9 + 1 + (device ? 1 : 0); // FIFOs, links, socket, device
@@ -134,7 +109,7 @@ TEST_F(HostileTest, StrangeNamesAreCountedByTheRules) {
     }
     for (const char* n : {".hidden", "..dots", ".cache/inside"})
         t.File(n, 1000);
-    Totals got = Scan(t.str());
+    Totals got = ScanAsTheWindowDoes(t.str());
     // "trailing\" as a folder is joined without a separator and so cannot be walked by name;
     // it counts as a subfolder whose contents are not reached.
     EXPECT_EQ(got.subfolders, 16);
@@ -146,10 +121,7 @@ TEST_F(HostileTest, AFolderSwappedForALinkIsNotFollowed) {
     t.File("elsewhere/big", 1 << 20);
     t.File("victim/small", 10);
     // Queued by the first stage, then swapped before its own walk.
-    g_nFiles = g_nBytes = g_nSubfolders = 0;
-    g_subfolderList.RemoveAll();
-    WalkFolder(t.str().c_str(), "*.*", CountFile, QueueSubfolder, WALK_SUBFOLDERS);
-    ASSERT_EQ(g_nSubfolders, 2);
+    ASSERT_EQ(ScanTopLevel(t.str()).subfolders, 2);
     std::filesystem::rename(t / "victim", t / "moved");
     t.Link(t / "elsewhere", "victim");
     g_nFiles = g_nBytes = 0;
@@ -189,7 +161,7 @@ TEST_F(HostileTest, ChangesDuringAWalkNeverCrashOrCountTwice) {
             t.Link(t / "elsewhere", "b/renamed");
         }
     };
-    g_nFiles = g_nBytes = 0;
+    ResetTallies();
     WalkFolder(t.str().c_str(), "*.*", CountFile, OnSubfolder, WALK_RECURSIVE);
     g_atPhase0 = nullptr;
     // Half of a's files are gone before its walk; the folder renamed away is not found, and the
@@ -202,7 +174,7 @@ TEST_F(HostileTest, TheScannedFolderRemovedMidScanEndsQuietly) {
     t.File("top/a/x", 1);
     t.File("top/b/y", 2);
     g_atPhase0 = [&](LPCSTR) { TempTree::RemoveTreeAt(AT_FDCWD, (t / "top").c_str()); };
-    g_nFiles = 0;
+    ResetTallies();
     WalkFolder((t / "top").c_str(), "*.*", CountFile, OnSubfolder, WALK_RECURSIVE);
     g_atPhase0 = nullptr;
     EXPECT_LE(g_nFiles, 1);
@@ -210,12 +182,13 @@ TEST_F(HostileTest, TheScannedFolderRemovedMidScanEndsQuietly) {
 
 TEST_F(HostileTest, TheCurrentDirectoryRemovedYieldsNothing) {
     t.Dir("cwd");
-    char saved[4096];
-    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
-    ASSERT_EQ(chdir((t / "cwd").c_str()), 0);
-    ASSERT_EQ(rmdir((t / "cwd").c_str()), 0);
-    Totals got = Scan("");
-    ASSERT_EQ(chdir(saved), 0);
+    Totals got;
+    {
+        CurrentDirectoryScope cwd(t / "cwd");
+        ASSERT_TRUE(cwd.Entered());
+        ASSERT_EQ(rmdir((t / "cwd").c_str()), 0);
+        got = ScanAsTheWindowDoes("");
+    }
     EXPECT_EQ(got, (Totals{0, 0, 0}));
 }
 
@@ -226,24 +199,14 @@ TEST_F(HostileTest, TwoHundredThousandFilesInOneFolder) {
     close(dir);
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
-    EXPECT_EQ(Scan(t.str()), (Totals{200000, 199999, 0}));
+    EXPECT_EQ(ScanAsTheWindowDoes(t.str()), (Totals{200000, 199999, 0}));
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024); // KiB: the listing is streamed
 }
 
 TEST_F(HostileTest, SixtySixThousandSubfolders) {
-    int dir = open(t.str().c_str(), O_RDONLY | O_DIRECTORY);
-    for (int i = 0; i < 66000; ++i) {
-        std::string n = "s" + std::to_string(i);
-        mkdirat(dir, n.c_str(), 0755);
-        if (i % 1000 == 0) {
-            int sub = openat(dir, n.c_str(), O_RDONLY | O_DIRECTORY);
-            TempTree::FileAt(sub, "f", 2048);
-            close(sub);
-        }
-    }
-    close(dir);
-    EXPECT_EQ(Scan(t.str()), (Totals{66, 66 * 2048, 66000}));
+    MakeSubfolders(t, 66000, "s", 1000, 2048);
+    EXPECT_EQ(ScanAsTheWindowDoes(t.str()), (Totals{66, 66 * 2048, 66000}));
 }
 
 TEST(HostileSizes, SparseFilesPastTheLargestSumNeverWrap) {
@@ -258,7 +221,7 @@ TEST(HostileSizes, SparseFilesPastTheLargestSumNeverWrap) {
         if (fd >= 0)
             close(fd);
     }
-    Totals got = Scan(shm);
+    Totals got = ScanAsTheWindowDoes(shm);
     TempTree::RemoveTreeAt(AT_FDCWD, shm.c_str());
     if (made < 5)
         GTEST_SKIP() << "this tmpfs refuses files of 2^61 bytes";
@@ -324,7 +287,7 @@ TEST(HostilePermissions, WhatCannotBeReadCountsAsNothing) {
         chmod((t / "locked").c_str(), 0);
         chmod((t / "listonly").c_str(), 0444);
         chmod((t / "secret").c_str(), 0);
-        Totals got = Scan(t.str());
+        Totals got = ScanAsTheWindowDoes(t.str());
         chmod((t / "locked").c_str(), 0700);
         chmod((t / "listonly").c_str(), 0700);
         // The unreadable file is still listed and sized; the locked folder gives nothing; the
@@ -393,11 +356,9 @@ TEST_P(HostileMounts, ABoundFolderIsEnteredOnlyWhenItIsNotOneTheWalkIsIn) {
         Totals got;
         Totals want{3, 111, c.staged ? 1 : 0};
         if (c.staged) {
-            got = Scan(t.str());
+            got = ScanAsTheWindowDoes(t.str());
         } else {
-            g_nFiles = g_nBytes = g_nSubfolders = 0;
-            WalkFolder(t.str().c_str(), "*.*", CountFile, nullptr, WALK_RECURSIVE);
-            got = {g_nFiles, g_nBytes, g_nSubfolders};
+            got = CountRecursively(t.str());
         }
         if (got == want)
             return "";

@@ -59,11 +59,7 @@ ReportRun Report(const std::string& cwd, const std::vector<std::string>& args) {
 
 TEST(Report, PrintsEveryFigureAsTheWindowShowsIt) {
     TempTree t;
-    t.File("one", 1000);
-    t.File("three", 3000);
-    t.File("A/a1", 2000);
-    t.File("A/a2", 3000);
-    t.File("B/b", 2048);
+    MakeTypicalTree(t);
     ReportRun run = Report("/", {t.str()});
     EXPECT_EQ(run.status, 0);
     std::string want = "name\t" + t.root().filename().string() +

@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <optional>
 
 #include "fixture.h"
 #include "ui_harness.h"
@@ -39,17 +39,15 @@ protected:
     void SetUp() override {
         SummaryTest::SetUp();
         QDir().mkpath(COBBLEBY_SCREENSHOT_DIR);
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        m_savedCwd = cwd;
-        ASSERT_EQ(chdir(m_tree.str().c_str()), 0);
+        m_cwd.emplace(m_tree.str());
+        ASSERT_TRUE(m_cwd->Entered());
     }
     void TearDown() override {
-        EXPECT_EQ(chdir(m_savedCwd.c_str()), 0);
+        m_cwd.reset();
         SummaryTest::TearDown();
     }
     TempTree m_tree;
-    std::string m_savedCwd;
+    std::optional<CurrentDirectoryScope> m_cwd;
 };
 
 TEST_F(ScreenshotTest, SummaryAtDoneAndAboutBox) {

@@ -42,15 +42,9 @@ Shown Initial() {
 
 using SummaryDialogTest = SummaryTest;
 
-// The folder of the typical run: two files of 1,000 and 3,000 bytes; A holding 5,000 bytes in
-// two files, B one file of 2,048 bytes.
 TEST_F(SummaryDialogTest, TypicalRunShowsEveryFigureAfterEachMessage) {
     TempTree tree;
-    tree.File("one", 1000);
-    tree.File("two", 3000);
-    tree.File("A/a1", 2000);
-    tree.File("A/a2", 3000);
-    tree.File("B/b1", 2048);
+    MakeTypicalTree(tree);
     std::vector<std::string> reported = ReportedSubfolders(tree.str());
     ASSERT_EQ(reported.size(), 2u);
     // The one reported last is walked first.
@@ -236,14 +230,28 @@ TEST_F(SummaryDialogTest, AFinishedScanKeepsNothingOfTheFolderOpen) {
     EXPECT_EQ(nIdle, 0);
 }
 
-TEST_F(SummaryDialogTest, CaptionAtDoneIsThePathExactlyAsPassed) {
+// The folder's path written around with what a person's command line may leave on it.
+struct CaptionCase {
+    const char* label;
+    const char* before;
+    const char* after;
+};
+
+class CaptionTest : public SummaryTest, public ::testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(CaptionTest, CaptionAtDoneIsThePathExactlyAsPassed) {
     TempTree tree;
-    for (std::string path : {tree.str() + "/", "\"" + tree.str() + "\"", tree.str() + "  "}) {
-        std::vector<Shown> seen = RunToDone(path);
-        EXPECT_EQ(seen.back().caption, path);
-        EXPECT_EQ(seen.back().totalFiles, "0 ");
-    }
+    std::string path = GetParam().before + tree.str() + GetParam().after;
+    std::vector<Shown> seen = RunToDone(path);
+    EXPECT_EQ(seen.back().caption, path);
+    EXPECT_EQ(seen.back().totalFiles, "0 ");
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, CaptionTest,
+                         ::testing::Values(CaptionCase{"TrailingSlash", "", "/"},
+                                           CaptionCase{"Quoted", "\"", "\""},
+                                           CaptionCase{"TrailingBlanks", "", "  "}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SummaryDialogTest, BeforeTheFirstCommandEveryFigureIsEmpty) {
     TempTree tree;

@@ -1,10 +1,7 @@
 // The summary window on a folder with 65,535 immediate subfolders: the bar's range maximum
 // truncates to 0, and every subfolder is still walked, one per message.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "fixture.h"
 #include "ui_harness.h"
@@ -15,21 +12,9 @@ using SummarySlowTest = SummaryTest;
 
 TEST_F(SummarySlowTest, SixtyFiveThousandFiveHundredThirtyFiveSubfolders) {
     TempTree tree;
-    int root = open(tree.str().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(root, 0);
     constexpr int kSubfolders = 65535;
-    for (int i = 0; i < kSubfolders; ++i) {
-        std::string name = std::to_string(i);
-        ASSERT_EQ(mkdirat(root, name.c_str(), 0755), 0) << name;
-        // One subfolder in a thousand holds a file of 1 K, so the walk of each one shows.
-        if (i % 1000 == 0) {
-            int sub = openat(root, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            ASSERT_GE(sub, 0);
-            TempTree::FileAt(sub, "f", 1024);
-            close(sub);
-        }
-    }
-    close(root);
+    // One subfolder in a thousand holds a file of 1 K, so the walk of each one shows.
+    ASSERT_NO_THROW(MakeSubfolders(tree, kSubfolders, "", 1000, 1024));
 
     Shown top, done;
     int nTurns = 0;

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-#include "fixture.h"
-#include "scan/tallies.h"
-#include "scan/walker.h"
+#include "scan_harness.h"
 
 namespace {
 
@@ -18,14 +16,7 @@ WIN32_FIND_DATAA Record(const char* name, std::int64_t size) {
     return d;
 }
 
-class TalliesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        g_nFiles = g_nBytes = g_nSubfolders = g_nTotalFiles = g_nTotalK = 0;
-        g_subfolderList.RemoveAll();
-    }
-    void TearDown() override { g_subfolderList.RemoveAll(); }
-};
+using TalliesTest = ScanTest;
 
 TEST_F(TalliesTest, CountFileSkipsDotNamesAndAddsWholeSizes) {
     struct {
@@ -84,17 +75,13 @@ TEST_F(TalliesTest, QueuedSubfoldersStandInReverseOrderInBlocksOfTen) {
 
 TEST_F(TalliesTest, AWalkOfARealTreeCountsAndQueues) {
     TempTree t;
-    t.File("one", 1000);
-    t.File("three", 3000);
+    MakeTypicalTree(t);
     t.File(".profile", 50);
-    t.File("A/a1", 2000);
-    t.File("A/a2", 3000);
-    t.File("B/b", 2048);
     t.File("sparse", 5LL << 30);
-    WalkFolder(t.str().c_str(), "*.*", CountFile, QueueSubfolder, WALK_SUBFOLDERS);
-    EXPECT_EQ(g_nFiles, 3);
-    EXPECT_EQ(g_nBytes, 4000 + (5LL << 30));
-    EXPECT_EQ(g_nSubfolders, 2);
+    Totals top = ScanTopLevel(t.str());
+    EXPECT_EQ(top.files, 3);
+    EXPECT_EQ(top.bytes, 4000 + (5LL << 30));
+    EXPECT_EQ(top.subfolders, 2);
     EXPECT_EQ(g_subfolderList.GetCount(), 2);
     POSITION pos = g_subfolderList.GetHeadPosition();
     g_nFiles = g_nBytes = 0;
@@ -113,13 +100,11 @@ TEST_F(TalliesTest, NamesWithBackslashesAreNotReadAsPaths) {
     TempTree t;
     t.File("a\\b/literal", 10);
     t.File("a/b/nested", 20);
-    WalkFolder(t.str().c_str(), "*.*", CountFile, QueueSubfolder, WALK_SUBFOLDERS);
-    EXPECT_EQ(g_nSubfolders, 2);
-    g_nFiles = g_nBytes = 0;
-    for (POSITION pos = g_subfolderList.GetHeadPosition(); pos;)
-        WalkFolder(g_subfolderList.GetNext(pos), "*.*", CountFile, nullptr, WALK_RECURSIVE);
-    EXPECT_EQ(g_nFiles, 2);
-    EXPECT_EQ(g_nBytes, 30);
+    // Nothing at the top but the two folders, so all that is counted is theirs.
+    Totals got = ScanAsTheWindowDoes(t.str());
+    EXPECT_EQ(got.subfolders, 2);
+    EXPECT_EQ(got.files, 2);
+    EXPECT_EQ(got.bytes, 30);
 }
 
 } // namespace

@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
 #include "platform/files/find.h"
-#include "scan/tallies.h"
-#include "scan/walker.h"
+#include "scan_harness.h"
 
 namespace {
 
@@ -119,20 +117,32 @@ TEST_F(WalkerTest, RecursiveWithoutSubfolderVisitorStillReachesEveryDepth) {
     EXPECT_TRUE(Walk(t.str(), nullptr, nullptr, WALK_RECURSIVE).empty());
 }
 
-TEST_F(WalkerTest, TrailingSeparatorsAreNotDoubled) {
-    for (std::string folder : {t.str() + "/", t.str() + "\\"}) {
-        auto ev = Walk(folder, RecordFile, RecordSubfolder, WALK_RECURSIVE);
-        EXPECT_TRUE(Has(ev, "F a.txt")) << folder;
-        EXPECT_TRUE(Has(ev, "F A\\B\\y")) << folder;
-    }
+struct SeparatorCase {
+    const char* label;
+    const char* separator;
+};
+
+class TrailingSeparatorTest : public WalkerTest,
+                              public ::testing::WithParamInterface<SeparatorCase> {};
+
+TEST_P(TrailingSeparatorTest, IsNotDoubled) {
+    auto ev = Walk(t.str() + GetParam().separator, RecordFile, RecordSubfolder, WALK_RECURSIVE);
+    EXPECT_TRUE(Has(ev, "F a.txt"));
+    EXPECT_TRUE(Has(ev, "F A\\B\\y"));
 }
 
+INSTANTIATE_TEST_SUITE_P(Separators, TrailingSeparatorTest,
+                         ::testing::Values(SeparatorCase{"Slash", "/"},
+                                           SeparatorCase{"Backslash", "\\"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(WalkerTest, AnEmptyFolderPathWalksTheCurrentDirectory) {
-    char saved[4096];
-    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
-    ASSERT_EQ(chdir(t.str().c_str()), 0);
-    auto ev = Walk("", RecordFile, RecordSubfolder, WALK_RECURSIVE);
-    ASSERT_EQ(chdir(saved), 0);
+    std::vector<std::string> ev;
+    {
+        CurrentDirectoryScope cwd(t.str());
+        ASSERT_TRUE(cwd.Entered());
+        ev = Walk("", RecordFile, RecordSubfolder, WALK_RECURSIVE);
+    }
     EXPECT_TRUE(Has(ev, "F a.txt"));
     EXPECT_TRUE(Has(ev, "S0 A"));
     EXPECT_TRUE(Has(ev, "F A\\B\\y"));
@@ -165,10 +175,6 @@ TEST_F(WalkerTest, AVisitorsExceptionLeavesNoEnumerationOpen) {
     EXPECT_EQ(DescriptorsAfterWalks(), before);
 }
 
-void Reset() {
-    g_nFiles = g_nBytes = g_nSubfolders = 0;
-}
-
 TEST(WalkerLinks, NoLinkIsFollowedAndEachCountsAsAFile) {
     TempTree t;
     t.File("real/f", 100);
@@ -179,10 +185,9 @@ TEST(WalkerLinks, NoLinkIsFollowedAndEachCountsAsAFile) {
     t.Link("gone", "dangling");
     t.Link("/", "root");
     t.Link("..", "up");
-    Reset();
-    WalkFolder(t.str().c_str(), "*.*", CountFile, nullptr, WALK_RECURSIVE);
-    EXPECT_EQ(g_nFiles, 8); // f and seven links
-    EXPECT_EQ(g_nBytes, 100 + 4 + 6 + 6 + 4 + 4 + 1 + 2);
+    Totals got = CountRecursively(t.str());
+    EXPECT_EQ(got.files, 8); // f and seven links
+    EXPECT_EQ(got.bytes, 100 + 4 + 6 + 6 + 4 + 4 + 1 + 2);
 }
 
 TEST(WalkerLimits, ADeepChainIsCountedExactlyUnderALowDescriptorLimit) {
@@ -193,10 +198,9 @@ TEST(WalkerLimits, ADeepChainIsCountedExactlyUnderALowDescriptorLimit) {
     t.File("d/top", 10);
     int before = DescriptorsAfterWalks();
     SoftDescriptorLimit limit(1024);
-    Reset();
-    WalkFolder(t.str().c_str(), "*.*", CountFile, nullptr, WALK_RECURSIVE);
-    EXPECT_EQ(g_nFiles, 2);
-    EXPECT_EQ(g_nBytes, 4106);
+    Totals got = CountRecursively(t.str());
+    EXPECT_EQ(got.files, 2);
+    EXPECT_EQ(got.bytes, 4106);
     EXPECT_EQ(DescriptorsAfterWalks(), before);
     EXPECT_EQ(OpenEnumerationCount(), 0);
 }
@@ -214,11 +218,10 @@ TEST(WalkerLimits, PathsPastTheSystemLimitAreSkippedWithoutHarm) {
     fd = t.Chain("", "dd", depth + 60);
     TempTree::FileAt(fd, "unreachable", 4);
     close(fd);
-    Reset();
     int before = DescriptorsAfterWalks();
-    WalkFolder(t.str().c_str(), "*.*", CountFile, nullptr, WALK_RECURSIVE);
-    EXPECT_EQ(g_nFiles, 1);
-    EXPECT_EQ(g_nBytes, 1);
+    Totals got = CountRecursively(t.str());
+    EXPECT_EQ(got.files, 1);
+    EXPECT_EQ(got.bytes, 1);
     EXPECT_EQ(DescriptorsAfterWalks(), before);
     EXPECT_EQ(OpenEnumerationCount(), 0);
 }

@@ -169,23 +169,31 @@ TEST(MessageMapTest, OwnEntriesFirstThenTheBaseClassMaps) {
     }
 }
 
+struct AppNameCase {
+    const char* label;
+    const char* path;
+    const char* name;
+};
+
+class AppNameFromPathTest : public ::testing::TestWithParam<AppNameCase> {};
+
+TEST_P(AppNameFromPathTest, IsTheFileNameWithoutItsExtension) {
+    char buffer[64];
+    EXPECT_STREQ(AppNameFromPath(GetParam().path, buffer, sizeof buffer), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, AppNameFromPathTest,
+    ::testing::Values(AppNameCase{"Installed", "/usr/bin/cobbleby", "cobbleby"},
+                      AppNameCase{"UpperCaseExtension", "/opt/x/Cobbleby.EXE", "Cobbleby"},
+                      AppNameCase{"LowerCaseExtension", "/opt/x/Cobbleby.exe", "Cobbleby"},
+                      AppNameCase{"OnlyTheLastExtension", "cobbleby.bin.old", "cobbleby.bin"},
+                      AppNameCase{"DotFile", "/home/u/.hidden", ".hidden"},
+                      AppNameCase{"DotInAFolder", "/a.b/name", "name"},
+                      AppNameCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST(AppNameTest, FileNameWithoutItsExtension) {
-    struct Case {
-        const char* path;
-        const char* name;
-    };
-    const Case cases[] = {
-        {"/usr/bin/cobbleby", "cobbleby"},
-        {"/opt/x/Cobbleby.EXE", "Cobbleby"},
-        {"cobbleby.bin.old", "cobbleby.bin"},
-        {"/home/u/.hidden", ".hidden"},
-        {"/a.b/name", "name"},
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        char buffer[64];
-        EXPECT_STREQ(AppNameFromPath(c.path, buffer, sizeof buffer), c.name) << c.path;
-    }
     char small[4];
     EXPECT_STREQ(AppNameFromPath("/bin/abcdef", small, sizeof small), "abc");
     EXPECT_STREQ(AfxGetAppName(), "test_window_basics");

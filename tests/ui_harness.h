@@ -20,7 +20,7 @@
 #include "platform/win/progress_control.h"
 #include "platform/win/window_api.h"
 #include "res/resource.h"
-#include "scan/tallies.h"
+#include "scan_harness.h"
 #include "ui/summary_dialog.h"
 
 // What the summary window shows at one moment.
@@ -155,12 +155,11 @@ inline void CloseBy(HWND hDlg, Closer closer) {
 }
 
 // Puts the tallies and the queue back to how a fresh process has them, and removes the hooks.
+// A message the test leaves queued fails it (cleanup.h).
 class SummaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_nFiles = g_nBytes = g_nSubfolders = g_nTotalFiles = g_nTotalK = 0;
-        g_subfolderList.RemoveAll();
-        g_posNextSubfolder = nullptr;
+        ResetTallies();
         ThreadMessageQueue().Clear();
         SetMessageBoxHook([this](const MessageBoxRecord& r) {
             m_boxes.push_back(r);
@@ -170,9 +169,7 @@ protected:
     void TearDown() override {
         SetModalLoopHook(nullptr);
         SetMessageBoxHook(nullptr);
-        g_subfolderList.RemoveAll();
-        g_posNextSubfolder = nullptr;
-        ThreadMessageQueue().Clear();
+        ResetTallies();
     }
 
     // Runs the summary dialog on path. step is called at every turn of the summary's own

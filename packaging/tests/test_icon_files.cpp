@@ -1,6 +1,8 @@
-// The committed desktop icons, read back by Qt's own image and XML readers: what a desktop
-// would see, independent of the writer in packaging/make-icons.cpp.
+// The committed desktop icons: byte for byte what the writer (packaging/icon_files.cpp) makes
+// from the program's art, and, read back by Qt's own image and XML readers independently of
+// that writer, what a desktop would see.
 
+#include "packaging/icon_files.h"
 #include "res/icon.h"
 
 #include <QFile>
@@ -8,13 +10,18 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 QString IconPath(const char* relative) {
-    return QString::fromUtf8(COBBLEBY_ICON_DIR) + "/" + QString::fromUtf8(relative);
+    return QString::fromUtf8(COBBLEBY_ICONS_DIR) + "/hicolor/" + QString::fromUtf8(relative);
 }
 
 QImage Load(const char* relative) {
@@ -37,43 +44,32 @@ TEST(ProgramIconArt, RowsAreExactlyAsWideAsTheImageAndUseThePalette) {
 }
 
 // The theme's 16 and 32 pixel icons are the program's art, pixel for pixel.
-TEST(PixelArtIcons, AreTheProgramIconPixelForPixel) {
-    struct Case {
-        const char* file;
-        const IconImage& art;
-    };
-    const Case cases[] = {
-        {"16x16/apps/cobbleby.png", IconImageSmall()},
-        {"32x32/apps/cobbleby.png", IconImageLarge()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        QImage image = Load(c.file);
-        ASSERT_FALSE(image.isNull()) << "does not decode";
-        ASSERT_EQ(image.width(), c.art.cx);
-        ASSERT_EQ(image.height(), c.art.cy);
-        int differing = 0;
-        for (int y = 0; y < c.art.cy; ++y) {
-            ASSERT_EQ(std::string_view(c.art.rows[y]).size(), static_cast<std::size_t>(c.art.cx));
-            for (int x = 0; x < c.art.cx; ++x) {
-                unsigned int expected = IconPixelArgb(c.art.rows[y][x]);
-                unsigned int actual = image.pixel(x, y);
-                if (qAlpha(actual) == 0 && expected == 0)
-                    continue;
-                if (actual != expected && differing++ < 5)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << actual
-                                  << ", the art has " << expected;
-            }
+void ShowsThePixelArt(const char* file, const IconImage& art) {
+    QImage image = Load(file);
+    ASSERT_FALSE(image.isNull()) << "does not decode";
+    ASSERT_EQ(image.width(), art.cx);
+    ASSERT_EQ(image.height(), art.cy);
+    int differing = 0;
+    for (int y = 0; y < art.cy; ++y) {
+        ASSERT_EQ(std::string_view(art.rows[y]).size(), static_cast<std::size_t>(art.cx));
+        for (int x = 0; x < art.cx; ++x) {
+            unsigned int expected = IconPixelArgb(art.rows[y][x]);
+            unsigned int actual = image.pixel(x, y);
+            if (qAlpha(actual) == 0 && expected == 0)
+                continue;
+            if (actual != expected && differing++ < 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << actual
+                              << ", the art has " << expected;
         }
-        EXPECT_EQ(differing, 0);
     }
+    EXPECT_EQ(differing, 0);
 }
 
 // The 48 pixel icon is drawn from shapes, not scaled from the art, so it cannot match pixel
 // for pixel; but wherever it shows a plain palette colour, the 32 pixel art at the same spot
 // should mostly show that colour too. A slice at the wrong angle, a rim on the wrong side or a
 // mirrored drawing drops this far below the threshold.
-TEST(LargeIcon, ShowsThePictureOfTheProgramIcon) {
+void ShowsThePictureOfTheProgramIcon() {
     const IconImage& art = IconImageLarge();
     QImage image = Load("48x48/apps/cobbleby.png");
     ASSERT_FALSE(image.isNull());
@@ -108,7 +104,7 @@ TEST(LargeIcon, ShowsThePictureOfTheProgramIcon) {
 
 // The scalable icon is well-formed SVG on the art's 32-unit grid, drawing with the art's
 // palette colours.
-TEST(ScalableIcon, IsWellFormedSvgOnTheArtsGrid) {
+void IsWellFormedSvgOnTheArtsGrid() {
     QFile file(IconPath("scalable/apps/cobbleby.svg"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
@@ -132,6 +128,58 @@ TEST(ScalableIcon, IsWellFormedSvgOnTheArtsGrid) {
     for (char c : std::string("0b9f")) {
         QString colour = QString::asprintf("#%06x", IconPixelArgb(c) & 0xFFFFFFu);
         EXPECT_TRUE(fills.contains(colour)) << "no shape is filled with " << colour.toStdString();
+    }
+}
+
+// One row per icon file, named after its size: the committed file is byte for byte what the
+// writer makes from the art, and Qt's readers see in it what the art shows.
+struct IconCase {
+    const char* size;
+    const char* file; // Below the hicolor folder.
+    void (*readBack)();
+};
+
+void ReadsBackSmall() {
+    ShowsThePixelArt("16x16/apps/cobbleby.png", IconImageSmall());
+}
+
+void ReadsBackLarge() {
+    ShowsThePixelArt("32x32/apps/cobbleby.png", IconImageLarge());
+}
+
+const IconCase kIconCases[] = {
+    {"16x16", "16x16/apps/cobbleby.png", ReadsBackSmall},
+    {"32x32", "32x32/apps/cobbleby.png", ReadsBackLarge},
+    {"48x48", "48x48/apps/cobbleby.png", ShowsThePictureOfTheProgramIcon},
+    {"scalable", "scalable/apps/cobbleby.svg", IsWellFormedSvgOnTheArtsGrid},
+};
+
+class CommittedIconFile : public ::testing::TestWithParam<IconCase> {};
+
+TEST_P(CommittedIconFile, IsWhatTheWriterMakesAndWhatADesktopSees) {
+    std::filesystem::path path = std::filesystem::path("hicolor") / GetParam().file;
+    const std::vector<IconFile> written = IconFiles();
+    auto it = std::find_if(written.begin(), written.end(),
+                           [&](const IconFile& file) { return file.path == path; });
+    ASSERT_NE(it, written.end()) << "the writer makes no " << path.string();
+    std::ifstream in(std::filesystem::path(COBBLEBY_ICONS_DIR) / path, std::ios::binary);
+    ASSERT_TRUE(in) << "missing; run packaging/make-icons.sh";
+    std::string committed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(committed == it->bytes)
+        << "out of date with res/icon.cpp; run packaging/make-icons.sh";
+    GetParam().readBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CommittedIconFile, ::testing::ValuesIn(kIconCases),
+                         [](const auto& info) { return std::string(info.param.size); });
+
+// The table leaves out no file the writer makes.
+TEST(CommittedIconFiles, AreEveryFileTheWriterMakes) {
+    for (const IconFile& file : IconFiles()) {
+        bool bListed = false;
+        for (const IconCase& c : kIconCases)
+            bListed = bListed || std::filesystem::path("hicolor") / c.file == file.path;
+        EXPECT_TRUE(bListed) << file.path.string();
     }
 }
 

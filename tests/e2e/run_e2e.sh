@@ -2,12 +2,35 @@
 # Drives the real cobbleby on a private X server the way a person uses it: one case per run.
 #
 #   run_e2e.sh CASE PROGRAM OUTDIR
+#   run_e2e.sh --list            prints the cases, one a line; the build makes a test of each
 #
 # Each run starts Xvfb and openbox, builds a small folder tree, runs PROGRAM on it, checks the
 # case, and checks that neither the program nor any process or window of it is left behind.
 # Screenshots go to OUTDIR. Exits 0 when the case holds, 1 when it does not, 77 when the case
 # cannot run here (the valgrind case without valgrind).
 set -uo pipefail
+
+cases=(
+    caption
+    key-escape
+    key-return
+    wm-alt-f4
+    wm-close-box
+    about-button-escape
+    about-button-ok
+    about-menu-return
+    about-tab-return
+    help-summary
+    help-about
+    menu-close
+    menu-move
+    menu-shift-f10
+    valgrind
+)
+if [ "${1:-}" = --list ]; then
+    printf '%s\n' "${cases[@]}"
+    exit 0
+fi
 
 here=$(cd "$(dirname "$0")" && pwd)
 case_name=${1:?case}
