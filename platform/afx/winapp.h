@@ -48,6 +48,3 @@ public:
 
 // The application object, or nullptr before it is constructed and after it is destroyed.
 CWinApp* AfxGetApp();
-
-// Called by the window layer when pWnd's window is destroyed.
-void AfxOnWindowDestroyed(CWnd* pWnd);

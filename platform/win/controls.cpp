@@ -10,14 +10,15 @@
 #include "platform/win/dispatch.h"
 #include "platform/win/icon_object.h"
 #include "platform/win/icons.h"
+#include "platform/win/module.h"
 #include "platform/win/progress_control.h"
 #include "platform/win/resource_data.h"
 #include "platform/win/window_api.h"
 
 namespace {
 
-Qt::Alignment StaticAlignment(DWORD dwStyle) {
-    switch (dwStyle & SS_TYPEMASK) {
+Qt::Alignment StaticAlignment(DWORD style) {
+    switch (style & SS_TYPEMASK) {
     case SS_CENTER:
         return Qt::AlignHCenter | Qt::AlignTop;
     case SS_RIGHT:
@@ -36,8 +37,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        int nTop = fontMetrics().height() / 2;
-        QRect frame(0, nTop, width() - 2, height() - nTop - 2);
+        int top = fontMetrics().height() / 2;
+        QRect frame(0, top, width() - 2, height() - top - 2);
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(frame);
         painter.setPen(palette().color(QPalette::Light));
@@ -47,61 +48,59 @@ protected:
 
 } // namespace
 
-StaticControl::StaticControl(const DialogItemTemplate& item, WindowObject* pDialog,
-                             QWidget* pParent)
-    : WindowObject(Kind::Static, item.nId, item.dwStyle, item.dwExStyle, pDialog) {
-    auto* pLabel = new QLabel(pParent);
-    pLabel->setTextFormat(Qt::PlainText);
-    pLabel->setWordWrap(false);
-    pLabel->setAlignment(StaticAlignment(item.dwStyle));
-    pLabel->setFocusPolicy(Qt::NoFocus);
-    pLabel->setTextInteractionFlags(Qt::NoTextInteraction);
-    if (item.dwStyle & SS_SUNKEN) {
-        pLabel->setFrameShape(QFrame::Panel);
-        pLabel->setFrameShadow(QFrame::Sunken);
-        pLabel->setLineWidth(1);
+StaticControl::StaticControl(const DialogItemTemplate& item, WindowObject* dialog, QWidget* parent)
+    : WindowObject(WindowKind::Static, item.id, item.style, item.exStyle, dialog) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
+    label->setAlignment(StaticAlignment(item.style));
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    if (item.style & SS_SUNKEN) {
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setLineWidth(1);
     }
-    SetWidget(pLabel);
-    SetText(item.pszText ? item.pszText : "");
+    SetWidget(label);
+    SetText(item.text ? item.text : "");
     ApplyText();
 }
 
 void StaticControl::ApplyText() {
-    auto* pLabel = qobject_cast<QLabel*>(Widget());
-    if (pLabel == nullptr)
+    auto* label = qobject_cast<QLabel*>(Widget());
+    if (label == nullptr)
         return;
-    bool bPrefix = (Style() & SS_NOPREFIX) == 0;
+    bool prefix = (Style() & SS_NOPREFIX) == 0;
     // With a buddy, Qt takes '&' as the mnemonic mark itself, with the same rules.
-    pLabel->setText(DisplayText(Text(), bPrefix && pLabel->buddy() == nullptr));
+    label->setText(DisplayText(Text(), prefix && label->buddy() == nullptr));
 }
 
-void StaticControl::SetMnemonicTarget(QWidget* pTarget) {
-    auto* pLabel = qobject_cast<QLabel*>(Widget());
-    if (pLabel == nullptr || (Style() & SS_NOPREFIX))
+void StaticControl::SetMnemonicTarget(QWidget* target) {
+    auto* label = qobject_cast<QLabel*>(Widget());
+    if (label == nullptr || (Style() & SS_NOPREFIX))
         return;
-    pLabel->setBuddy(pTarget);
+    label->setBuddy(target);
     ApplyText();
 }
 
-IconControl::IconControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent)
-    : WindowObject(Kind::Icon, item.nId, item.dwStyle, item.dwExStyle, pDialog) {
-    auto* pLabel = new QLabel(pParent);
-    pLabel->setFocusPolicy(Qt::NoFocus);
-    pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (HICON hIcon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(item.wResourceId)))
-        pLabel->setPixmap(QPixmap::fromImage(hIcon->Large()));
-    SetWidget(pLabel);
+IconControl::IconControl(const DialogItemTemplate& item, WindowObject* dialog, QWidget* parent)
+    : WindowObject(WindowKind::Icon, item.id, item.style, item.exStyle, dialog) {
+    auto* label = new QLabel(parent);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(item.resourceId)))
+        label->setPixmap(QPixmap::fromImage(icon->Large()));
+    SetWidget(label);
 }
 
-ButtonControl::ButtonControl(const DialogItemTemplate& item, WindowObject* pDialog,
-                             QWidget* pParent)
-    : WindowObject(Kind::Button, item.nId, item.dwStyle, item.dwExStyle, pDialog) {
-    auto* pButton = new QPushButton(pParent);
+ButtonControl::ButtonControl(const DialogItemTemplate& item, WindowObject* dialog, QWidget* parent)
+    : WindowObject(WindowKind::Button, item.id, item.style, item.exStyle, dialog) {
+    auto* button = new QPushButton(parent);
     // Enter clicks the focused push button; the dialog clicks the default one otherwise.
-    pButton->setAutoDefault(true);
-    pButton->setDefault(IsDefault());
-    pButton->setFocusPolicy((item.dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-    QObject::connect(pButton, &QPushButton::clicked, pButton, [this] {
+    button->setAutoDefault(true);
+    button->setDefault(IsDefault());
+    button->setFocusPolicy((item.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    QObject::connect(button, &QPushButton::clicked, button, [this] {
         // A disabled dialog takes no input through its controls either.
         if (!IsWindowEnabled(Parent()))
             return;
@@ -109,8 +108,8 @@ ButtonControl::ButtonControl(const DialogItemTemplate& item, WindowObject* pDial
                                MAKEWPARAM(static_cast<WORD>(Id()), BN_CLICKED),
                                reinterpret_cast<LPARAM>(this));
     });
-    SetWidget(pButton);
-    SetText(item.pszText ? item.pszText : "");
+    SetWidget(button);
+    SetText(item.text ? item.text : "");
     ApplyText();
 }
 
@@ -119,35 +118,35 @@ bool ButtonControl::IsDefault() const {
 }
 
 void ButtonControl::ApplyText() {
-    if (auto* pButton = qobject_cast<QPushButton*>(Widget())) {
+    if (auto* button = qobject_cast<QPushButton*>(Widget())) {
         QString text = DisplayText(Text(), false);
-        pButton->setText(text);
+        button->setText(text);
     }
 }
 
-GroupBoxControl::GroupBoxControl(const DialogItemTemplate& item, WindowObject* pDialog,
-                                 QWidget* pParent)
-    : WindowObject(Kind::GroupBox, item.nId, item.dwStyle, item.dwExStyle, pDialog) {
-    auto* pBox = new GroupBoxWidget(pParent);
-    pBox->setFocusPolicy(Qt::NoFocus);
-    pBox->setAttribute(Qt::WA_TransparentForMouseEvents);
-    SetWidget(pBox);
+GroupBoxControl::GroupBoxControl(const DialogItemTemplate& item, WindowObject* dialog,
+                                 QWidget* parent)
+    : WindowObject(WindowKind::GroupBox, item.id, item.style, item.exStyle, dialog) {
+    auto* box = new GroupBoxWidget(parent);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetWidget(box);
 }
 
-std::unique_ptr<WindowObject> CreateControl(const DialogItemTemplate& item, WindowObject* pDialog,
-                                            QWidget* pParent) {
-    std::string_view className = item.pszClass ? item.pszClass : "";
+std::unique_ptr<WindowObject> CreateControl(const DialogItemTemplate& item, WindowObject* dialog,
+                                            QWidget* parent) {
+    std::string_view className = item.className ? item.className : "";
     if (className == "Static") {
-        if ((item.dwStyle & SS_TYPEMASK) == SS_ICON)
-            return std::make_unique<IconControl>(item, pDialog, pParent);
-        return std::make_unique<StaticControl>(item, pDialog, pParent);
+        if ((item.style & SS_TYPEMASK) == SS_ICON)
+            return std::make_unique<IconControl>(item, dialog, parent);
+        return std::make_unique<StaticControl>(item, dialog, parent);
     }
     if (className == "Button") {
-        if ((item.dwStyle & BS_TYPEMASK) == BS_GROUPBOX)
-            return std::make_unique<GroupBoxControl>(item, pDialog, pParent);
-        return std::make_unique<ButtonControl>(item, pDialog, pParent);
+        if ((item.style & BS_TYPEMASK) == BS_GROUPBOX)
+            return std::make_unique<GroupBoxControl>(item, dialog, parent);
+        return std::make_unique<ButtonControl>(item, dialog, parent);
     }
     if (className == "msctls_progress32")
-        return std::make_unique<ProgressControl>(item, pDialog, pParent);
+        return std::make_unique<ProgressControl>(item, dialog, parent);
     return nullptr;
 }

@@ -11,12 +11,12 @@ struct DialogItemTemplate;
 
 class StaticControl : public WindowObject {
 public:
-    StaticControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent);
+    StaticControl(const DialogItemTemplate& item, WindowObject* dialog, QWidget* parent);
 
     // A static text without SS_NOPREFIX whose text marks a mnemonic with '&' hands Alt+letter
     // on to the control that follows it: the mnemonic is shown underlined and moves the focus
     // there. Without such a control the mark is only dropped from what is shown.
-    void SetMnemonicTarget(QWidget* pTarget);
+    void SetMnemonicTarget(QWidget* target);
 
 private:
     void ApplyText() override;
@@ -24,12 +24,12 @@ private:
 
 class IconControl : public WindowObject {
 public:
-    IconControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent);
+    IconControl(const DialogItemTemplate& item, WindowObject* dialog, QWidget* parent);
 };
 
 class ButtonControl : public WindowObject {
 public:
-    ButtonControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent);
+    ButtonControl(const DialogItemTemplate& item, WindowObject* dialog, QWidget* parent);
     bool IsDefault() const;
 
 private:
@@ -38,9 +38,9 @@ private:
 
 class GroupBoxControl : public WindowObject {
 public:
-    GroupBoxControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent);
+    GroupBoxControl(const DialogItemTemplate& item, WindowObject* dialog, QWidget* parent);
 };
 
 // The control for one template item, or nullptr for a class the layer does not know.
-std::unique_ptr<WindowObject> CreateControl(const DialogItemTemplate& item, WindowObject* pDialog,
-                                            QWidget* pParent);
+std::unique_ptr<WindowObject> CreateControl(const DialogItemTemplate& item, WindowObject* dialog,
+                                            QWidget* parent);

@@ -4,7 +4,6 @@
 // once per resource and live until the process ends, past the QApplication, so they hold only
 // images, never pixmaps.
 
-#include <QIcon>
 #include <QImage>
 
 class IconObject {
@@ -13,8 +12,6 @@ public:
 
     const QImage& Large() const { return m_large; }
     const QImage& Small() const { return m_small; }
-    // Both images, for a window's icon.
-    QIcon Icon() const;
 
 private:
     QImage m_large;
