@@ -3,7 +3,8 @@
 #   - the platform includes nothing of the program (it reads res/ only through the lookups
 #     win/resource_data.h declares);
 #   - scan/ uses base, text and files; res/ uses base and win/resource_data.h;
-#   - ui/ and app/ include no Qt or POSIX header, and afx/ and the folders below win/ no Qt one;
+#   - ui/ and app/ include no Qt or POSIX header, and afx/ and the folders below win/ no Qt one,
+#     not even through a header of the platform;
 #   - no headers include each other in a circle, a header counted together with its source file.
 # Run as: cmake -DSOURCE_DIR=<the tree> -P check_layers.cmake. Fails naming every offence.
 
@@ -47,6 +48,8 @@ endfunction()
 
 foreach(file IN LISTS sources)
     node_of("${file}" from)
+    string(MAKE_C_IDENTIFIER "${file}" key)
+    set(project_includes_${key} "")
     list(APPEND nodes ${from})
     layer_of("${file}" own)
     string(REGEX MATCH "^[a-z]+" top "${file}")
@@ -57,6 +60,7 @@ foreach(file IN LISTS sources)
             set(qt FALSE)
             if(system MATCHES "^Q[A-Za-z]*$" OR system MATCHES "^Qt")
                 set(qt TRUE)
+                set(on_qt_${key} TRUE)
             endif()
             set(posix FALSE)
             if(system IN_LIST posix_headers OR system MATCHES "^(sys|linux|arpa|netinet)/")
@@ -75,6 +79,7 @@ foreach(file IN LISTS sources)
             continue()
         endif()
         set(target "${CMAKE_MATCH_1}")
+        list(APPEND project_includes_${key} "${target}")
         layer_of("${target}" theirs)
         string(REGEX MATCH "^[a-z]+" target_top "${target}")
         if(top STREQUAL "platform")
@@ -105,6 +110,39 @@ foreach(file IN LISTS sources)
     endforeach()
 endforeach()
 list(REMOVE_DUPLICATES nodes)
+
+# The files that stand on Qt, directly or through what they include: ui/, app/ and afx/ must
+# not include one, or the toolkit would be theirs too.
+set(changed TRUE)
+while(changed)
+    set(changed FALSE)
+    foreach(file IN LISTS sources)
+        string(MAKE_C_IDENTIFIER "${file}" key)
+        if(on_qt_${key})
+            continue()
+        endif()
+        foreach(target IN LISTS project_includes_${key})
+            string(MAKE_C_IDENTIFIER "${target}" their_key)
+            if(on_qt_${their_key})
+                set(on_qt_${key} TRUE)
+                set(changed TRUE)
+                break()
+            endif()
+        endforeach()
+    endforeach()
+endwhile()
+foreach(file IN LISTS sources)
+    string(MAKE_C_IDENTIFIER "${file}" key)
+    if(NOT file MATCHES "^(ui|app|platform/afx)/")
+        continue()
+    endif()
+    foreach(target IN LISTS project_includes_${key})
+        string(MAKE_C_IDENTIFIER "${target}" their_key)
+        if(on_qt_${their_key})
+            list(APPEND offences "${file} includes ${target}, which stands on Qt")
+        endif()
+    endforeach()
+endforeach()
 
 # The nodes reachable from each node; a node that reaches itself is on a circle, and its
 # circle is every node it reaches that reaches it back.
