@@ -11,6 +11,7 @@
 #include "platform/win/dlgunits.h"
 #include "platform/win/icons.h"
 #include "platform/win/resource_data.h"
+#include "platform/win/static_control.h"
 #include "platform/win/window_api.h"
 
 namespace {

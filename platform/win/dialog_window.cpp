@@ -10,7 +10,7 @@
 
 #include "platform/base/winmsg.h"
 #include "platform/base/winstyle.h"
-#include "platform/win/controls.h"
+#include "platform/win/button_control.h"
 #include "platform/win/dispatch.h"
 #include "platform/win/icon_object.h"
 #include "platform/win/modal_state.h"

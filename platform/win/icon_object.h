@@ -5,10 +5,11 @@
 // images, never pixmaps.
 
 #include <QImage>
+#include <utility>
 
 class IconObject {
 public:
-    IconObject(QImage large, QImage small);
+    IconObject(QImage large, QImage small) : m_large(std::move(large)), m_small(std::move(small)) {}
 
     const QImage& Large() const { return m_large; }
     const QImage& Small() const { return m_small; }

@@ -40,9 +40,6 @@ QImage ImageSized(const IconResource& resource, int size) {
 
 } // namespace
 
-IconObject::IconObject(QImage large, QImage small)
-    : m_large(std::move(large)), m_small(std::move(small)) {}
-
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
     if (hInstance != GetModuleHandleA(nullptr) || !IS_INTRESOURCE(lpIconName))
         return nullptr;

@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 #include "platform/base/winmsg.h"
 #include "platform/text/textconv.h"
@@ -14,11 +13,6 @@
 #include "platform/win/window_object.h"
 
 namespace {
-
-std::unordered_set<const MenuObject*>& LiveMenus() {
-    static std::unordered_set<const MenuObject*> live;
-    return live;
-}
 
 const MenuObject::Item* FindItem(HMENU menu, UINT item, UINT flags) {
     if (!MenuObject::IsLive(menu))
@@ -33,23 +27,6 @@ const MenuObject::Item* FindItem(HMENU menu, UINT item, UINT flags) {
 }
 
 } // namespace
-
-MenuObject::MenuObject() {
-    LiveMenus().insert(this);
-    SetStandardSystemItems();
-}
-
-MenuObject::~MenuObject() {
-    LiveMenus().erase(this);
-}
-
-bool MenuObject::IsLive(const MenuObject* menu) {
-    return menu != nullptr && LiveMenus().contains(menu);
-}
-
-void MenuObject::SetStandardSystemItems() {
-    m_items = {{MF_STRING, SC_MOVE, "&Move"}, {MF_STRING, SC_CLOSE, "&Close\tAlt+F4"}};
-}
 
 HMENU GetSystemMenu(HWND hWnd, BOOL bRevert) {
     if (!WindowObject::IsLive(hWnd) || hWnd->Kind() != WindowKind::Dialog)
