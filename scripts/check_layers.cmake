@@ -5,6 +5,7 @@
 #   - scan/ uses base, text and files; res/ uses base and win/resource_data.h;
 #   - ui/ and app/ include no Qt or POSIX header, and afx/ and the folders below win/ no Qt one,
 #     not even through a header of the platform;
+#   - ui/, app/ and afx/ include of win/ only the window API (afx/ also the seam below it);
 #   - no headers include each other in a circle, a header counted together with its source file.
 # Run as: cmake -DSOURCE_DIR=<the tree> -P check_layers.cmake. Fails naming every offence.
 
@@ -15,6 +16,12 @@ if(NOT DEFINED SOURCE_DIR)
 endif()
 
 set(layers base text files win afx)
+# The headers of win/ that declare the window API, the calls the framework and the program make;
+# the rest of win/ is its own. The framework also stands on the seam: the window procedure
+# interface, the exception data exchange throws, the start-up and the program's name.
+set(window_api window_api.h icons.h resstring.h menu.h paint.h msgbox.h winhelp.h dialog_box.h
+    module.h)
+set(framework_seam window_procedure.h user_exception.h startup.h appname.h)
 set(posix_headers unistd.h fcntl.h dirent.h pthread.h dlfcn.h langinfo.h iconv.h poll.h
     termios.h pwd.h grp.h glob.h fnmatch.h spawn.h sched.h)
 
@@ -102,6 +109,13 @@ foreach(file IN LISTS sources)
             endif()
         elseif(top STREQUAL "ui" AND target_top STREQUAL "app")
             list(APPEND offences "${file} includes ${target}: app/ stands on ui/, not the reverse")
+        endif()
+        if(file MATCHES "^(ui|app|platform/afx)/" AND target MATCHES "^platform/win/(.*)$")
+            set(header "${CMAKE_MATCH_1}")
+            if(NOT header IN_LIST window_api
+               AND NOT (file MATCHES "^platform/afx/" AND header IN_LIST framework_seam))
+                list(APPEND offences "${file} includes ${target}: it is the window layer's own, not the window API")
+            endif()
         endif()
         node_of("${target}" to)
         if(NOT to STREQUAL from)

@@ -19,8 +19,10 @@ set(rows
     "app on POSIX|app/y.cpp includes <unistd.h>: app/ stands on the framework alone|app/y.cpp|#include <unistd.h>|"
     "afx on Qt|platform/afx/w.cpp includes <QDialog>: only win/ stands on Qt|platform/afx/w.cpp|#include <QDialog>|"
     "ui through a Qt header|ui/v.cpp includes platform/win/w.h, which stands on Qt|ui/v.cpp|#include \"platform/win/w.h\"|platform/win/w.h|#include \"platform/win/x.h\"|platform/win/x.h|#include <QWidget>|"
+    "ui into the window layer|ui/z.cpp includes platform/win/dialog_window.h: it is the window layer's own, not the window API|ui/z.cpp|#include \"platform/win/dialog_window.h\"|"
+    "afx into the window layer|platform/afx/m.cpp includes platform/win/modal_loop.h: it is the window layer's own, not the window API|platform/afx/m.cpp|#include \"platform/win/modal_loop.h\"|"
     "res beyond its header|res/d.cpp includes platform/win/window_api.h: res/ uses base and win/resource_data.h|res/d.cpp|#include \"platform/win/window_api.h\"|platform/win/window_api.h|"
-    "in order||platform/base/t.h||platform/win/resource_data.h|#include \"platform/base/t.h\"|platform/afx/a.cpp|#include \"platform/win/resource_data.h\"|res/d.cpp|#include \"platform/win/resource_data.h\"|ui/u.cpp|#include \"platform/afx/a.h\"|platform/afx/a.h|"
+    "in order||platform/base/t.h||platform/win/resource_data.h|#include \"platform/base/t.h\"|platform/win/window_api.h|#include \"platform/base/t.h\"|platform/afx/a.cpp|#include \"platform/win/window_api.h\"|res/d.cpp|#include \"platform/win/resource_data.h\"|ui/u.cpp|#include \"platform/afx/a.h\"|platform/afx/a.h|"
 )
 
 foreach(row IN LISTS rows)
