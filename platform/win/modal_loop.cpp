@@ -72,10 +72,9 @@ void SetModalLoopHook(std::function<void(HWND)> hook) {
     g_hook = std::move(hook);
 }
 
-LRESULT RunModalLoop(HWND dialog) {
-    if (!IsWindow(dialog) || dialog->Kind() != WindowKind::Dialog)
-        return -1;
-    InstallWakeFunction();
+namespace {
+
+LRESULT RunUntilEnded(HWND dialog) {
     ModalRun run(dialog);
     g_lastServed = {};
     bool showPending = !IsWindowVisible(dialog);
@@ -112,6 +111,16 @@ LRESULT RunModalLoop(HWND dialog) {
         ModalWait waiting;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    // The run ends here, however it ended.
     return IsWindow(dialog) ? run.Result() : -1;
+}
+
+} // namespace
+
+LRESULT RunModalLoop(HWND dialog) {
+    if (!IsWindow(dialog) || dialog->Kind() != WindowKind::Dialog)
+        return -1;
+    InstallWakeFunction();
+    LRESULT result = RunUntilEnded(dialog);
+    // The run has ended here, however it ended; when it was the outermost, none is going on.
+    return result;
 }
