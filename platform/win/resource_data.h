@@ -52,6 +52,6 @@ struct IconResource {
     std::span<const IconImageData> images;
 };
 
-const DialogTemplate* FindDialogResource(UINT nId);
-const char* FindStringResource(UINT nId);
-const IconResource* FindIconResource(UINT nId);
+const DialogTemplate* FindDialogResource(UINT id);
+const char* FindStringResource(UINT id);
+const IconResource* FindIconResource(UINT id);

@@ -58,25 +58,25 @@ int GetWindowTextLengthA(HWND hWnd) {
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     if (!WindowObject::IsLive(hWnd) || hWnd->Widget() == nullptr)
         return FALSE;
-    QWidget* pWidget = hWnd->Widget();
-    BOOL bWasVisible = pWidget->isVisible() ? TRUE : FALSE;
+    QWidget* widget = hWnd->Widget();
+    BOOL wasVisible = widget->isVisible() ? TRUE : FALSE;
     switch (nCmdShow) {
     case SW_HIDE:
-        pWidget->hide();
+        widget->hide();
         break;
     case SW_SHOWMINIMIZED:
-        pWidget->showMinimized();
+        widget->showMinimized();
         break;
     case SW_RESTORE:
-        pWidget->showNormal();
+        widget->showNormal();
         break;
     default:
-        pWidget->show();
-        if (pWidget->isWindow())
-            pWidget->activateWindow();
+        widget->show();
+        if (widget->isWindow())
+            widget->activateWindow();
         break;
     }
-    return bWasVisible;
+    return wasVisible;
 }
 
 BOOL IsWindowVisible(HWND hWnd) {
@@ -98,9 +98,9 @@ BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
     if (!WindowObject::IsLive(hWnd))
         return FALSE;
-    BOOL bWasDisabled = hWnd->IsEnabled() ? FALSE : TRUE;
+    BOOL wasDisabled = hWnd->IsEnabled() ? FALSE : TRUE;
     hWnd->SetEnabled(bEnable != FALSE);
-    return bWasDisabled;
+    return wasDisabled;
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {
@@ -127,8 +127,8 @@ BOOL EndDialog(HWND hDlg, LPARAM nResult) {
 BOOL DestroyWindow(HWND hWnd) {
     if (!WindowObject::IsLive(hWnd))
         return FALSE;
-    if (WindowObject* pParent = hWnd->Parent(); pParent && hWnd->Kind() != WindowKind::Dialog) {
-        pParent->DestroyChild(hWnd);
+    if (WindowObject* parent = hWnd->Parent(); parent && hWnd->Kind() != WindowKind::Dialog) {
+        parent->DestroyChild(hWnd);
         return TRUE;
     }
     DestroyTopLevelWindow(hWnd);
@@ -147,8 +147,8 @@ HWND GetActiveWindow() {
 }
 
 HWND SetActiveWindow(HWND hWnd) {
-    HWND hPrevious = GetActiveWindow();
+    HWND previous = GetActiveWindow();
     if (WindowObject::IsLive(hWnd) && hWnd->Widget())
         hWnd->Widget()->activateWindow();
-    return hPrevious;
+    return previous;
 }
