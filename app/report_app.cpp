@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/win/msgbox.h"
 #include "scan/tallies.h"
 #include "ui/summary_dialog.h"
 
@@ -14,11 +13,6 @@ void PrintField(const char* pszName, const CString& strText) {
     std::fwrite(static_cast<const char*>(strText), 1, static_cast<size_t>(strText.GetLength()),
                 stdout);
     std::fputc('\n', stdout);
-}
-
-int ReportMessageBox(const MessageBoxRecord& record) {
-    std::fprintf(stderr, "%s: %s\n", record.caption.c_str(), record.text.c_str());
-    return IDOK;
 }
 
 } // namespace
@@ -59,7 +53,6 @@ CReportApp::~CReportApp() {}
 
 BOOL CReportApp::InitInstance() {
     Enable3dControlsStatic();
-    SetMessageBoxHook(ReportMessageBox);
     CReportDialog dlg;
     return RunSummaryDialog(dlg);
 }

@@ -1,17 +1,17 @@
 // Dialog templates 102 (the summary window) and 100 (the About box).
 
+#include "platform/base/winmsg.h"
 #include "platform/base/winstyle.h"
 #include "platform/win/resource_data.h"
 #include "res/resource.h"
 
 namespace {
 
-constexpr int IDOK_ = 1;
 constexpr int NO_ID = -1;
 
 const DialogItemTemplate kSummaryItems[] = {
-    {IDOK_, "Button", "OK", 0, 7, 114, 50, 14,
-     WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
+    {IDOK, "Button", "OK", 0, 7, 114, 50, 14, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP,
+     0},
     {IDC_ABOUT, "Button", "About...", 0, 128, 114, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0},
     {IDC_FOLDER_NAME, "Static", "xxxxxxxxxxxxxx", 0, 5, 34, 69, 8,
      WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | WS_GROUP, 0},
@@ -44,7 +44,7 @@ const DialogItemTemplate kAboutItems[] = {
      WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOPREFIX, 0},
     {NO_ID, "Static", "Copyright (C) 2026 Cobbleby", 0, 40, 25, 119, 8,
      WS_CHILD | WS_VISIBLE | WS_GROUP, 0},
-    {IDOK_, "Button", "OK", 0, 178, 7, 32, 14,
+    {IDOK, "Button", "OK", 0, 178, 7, 32, 14,
      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0},
     {NO_ID, "Static", "Usage: Cobbleby folder", 0, 65, 34, 62, 8, WS_CHILD, 0},
 };
@@ -61,7 +61,7 @@ const DialogTemplate kTemplates[] = {
 
 const DialogTemplate* FindDialogResource(UINT nId) {
     for (const DialogTemplate& dlgTemplate : kTemplates) {
-        if (dlgTemplate.nId == nId)
+        if (dlgTemplate.id == nId)
             return &dlgTemplate;
     }
     return nullptr;

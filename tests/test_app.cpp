@@ -23,7 +23,7 @@
 namespace {
 
 UINT TemplateOf(HWND hDialog) {
-    auto* pDialog = dynamic_cast<CDialog*>(hDialog->AttachedWnd());
+    auto* pDialog = dynamic_cast<CDialog*>(CWnd::FromHandle(hDialog));
     return pDialog ? pDialog->GetTemplateId() : 0;
 }
 

@@ -720,7 +720,7 @@ TEST_F(SummaryDialogTest, IconSetAndDrawnWhenMinimised) {
         hBig = reinterpret_cast<HICON>(SendMessageA(hDlg, WM_GETICON, ICON_BIG, 0));
         hSmall = reinterpret_cast<HICON>(SendMessageA(hDlg, WM_GETICON, ICON_SMALL, 0));
         hDrag = reinterpret_cast<HICON>(SendMessageA(hDlg, WM_QUERYDRAGICON, 0, 0));
-        hMember = static_cast<CSummaryDialog*>(hDlg->AttachedWnd())->m_hIcon;
+        hMember = static_cast<CSummaryDialog*>(CWnd::FromHandle(hDlg))->m_hIcon;
         RenderDialogPaint(hDlg, normal);
         ShowWindow(hDlg, SW_SHOWMINIMIZED);
         RenderDialogPaint(hDlg, minimised);

@@ -15,6 +15,7 @@
 #include "fixture.h"
 #include "platform/afx/ddx.h"
 #include "platform/afx/dialog.h"
+#include "platform/afx/resource_handle.h"
 #include "platform/base/winstyle.h"
 #include "platform/win/appname.h"
 #include "platform/win/dialog_builder.h"
@@ -412,7 +413,7 @@ public:
     std::vector<HWND> m_helpedIn;
 
 protected:
-    void OnHelp() { m_helpedIn.push_back(ActiveModalDialog()); }
+    void OnHelp() { m_helpedIn.push_back(GetActiveWindow()); }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -459,7 +460,7 @@ TEST_F(WindowLayerTest, AltAndAStaticTextsMnemonicMovesTheFocusToTheControlAfter
         60,          WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
         0,           items};
     CDialog dlg(4243);
-    HWND hDlg = CreateDialogFromTemplate(tpl, nullptr, &dlg);
+    HWND hDlg = CreateDialogFromTemplate(tpl, nullptr, AfxDlgProc, reinterpret_cast<LPARAM>(&dlg));
     ASSERT_NE(hDlg, nullptr);
     QWidget* pDialog = WidgetOf(hDlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(pDialog));

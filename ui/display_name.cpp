@@ -1,10 +1,8 @@
 #include "ui/display_name.h"
 
-#include "platform/text/codepage.h"
-
 CString DisplayNameOf(const CString& strPath) {
-    size_t nSlash = FindLastSingleByteChar(strPath.View(), '\\');
-    if (nSlash == std::string_view::npos)
+    int nSlash = strPath.ReverseFind('\\');
+    if (nSlash < 0)
         return strPath;
-    return CString(strPath.View().substr(nSlash + 1));
+    return strPath.Mid(nSlash + 1);
 }

@@ -1,9 +1,10 @@
 #include "ui/summary_dialog.h"
 
 #include "platform/afx/ddx.h"
+#include "platform/afx/menu.h"
+#include "platform/afx/paintdc.h"
+#include "platform/afx/resource_handle.h"
 #include "platform/win/icons.h"
-#include "platform/win/menu.h"
-#include "platform/win/paintdc.h"
 #include "platform/win/resstring.h"
 #include "res/resource.h"
 #include "ui/about_dialog.h"

@@ -7,16 +7,16 @@
 #include "platform/text/codepage.h"
 #include "platform/text/itoa.h"
 #include "platform/win/msgbox.h"
-#include "platform/win/window_object.h"
+#include "platform/win/window_api.h"
 
 namespace {
 
 // The layer's own message for a text over its limit; %1 stands for the limit.
 constexpr std::string_view kMaxCharsFormat = "Please enter no more than %1 characters.";
 
-std::size_t CharacterCount(std::string_view text) {
+std::size_t CharacterCount(LPCSTR lpsz) {
     std::size_t nCount = 0;
-    for (std::size_t i = 0; i < text.size(); i += CharLength(text.substr(i)))
+    for (; *lpsz != '\0'; lpsz = CharNextA(lpsz))
         ++nCount;
     return nCount;
 }
@@ -37,9 +37,8 @@ HWND CDataExchange::PrepareCtrl(int nIDC) {
 }
 
 void CDataExchange::Fail() {
-    if (m_bSaveAndValidate && WindowObject::IsLive(m_hWndLastControl) &&
-        m_hWndLastControl->Widget())
-        m_hWndLastControl->Widget()->setFocus();
+    if (m_bSaveAndValidate)
+        SetFocus(m_hWndLastControl);
     throw CUserException();
 }
 
@@ -55,20 +54,31 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
     if (hControl == nullptr)
         return;
     if (pDX->m_bSaveAndValidate) {
-        value = CString(std::string_view(hControl->Text()));
+        value = AfxGetWindowText(hControl);
         return;
     }
-    if (hControl->Text() != value.View())
+    if (AfxGetWindowText(hControl) != value)
         SetWindowTextA(hControl, value);
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
-    if (!pDX->m_bSaveAndValidate ||
-        CharacterCount(value.View()) <= static_cast<std::size_t>(nChars))
+    if (!pDX->m_bSaveAndValidate || CharacterCount(value) <= static_cast<std::size_t>(nChars))
         return;
     char szLimit[12];
     _itoa(nChars, szLimit, 10);
     std::string message = FormatWithOne(kMaxCharsFormat, szLimit);
     AfxMessageBox(message.c_str(), MB_ICONEXCLAMATION);
     pDX->Fail();
+}
+
+// The window class's entry into data exchange lives with the exchange, so that CWnd needs nothing
+// of it.
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CUserException&) {
+        return FALSE;
+    }
+    return TRUE;
 }

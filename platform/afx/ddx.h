@@ -6,18 +6,11 @@
 // and calls Fail(), which ends the exchange with CUserException; UpdateData catches it and
 // returns FALSE.
 
-#include <exception>
-
 #include "platform/base/winhandles.h"
 #include "platform/text/cstring.h"
+#include "platform/win/user_exception.h"
 
 class CWnd;
-
-// Thrown to end an exchange whose check failed, after the user has been told.
-class CUserException : public std::exception {
-public:
-    const char* what() const noexcept override { return "data exchange check failed"; }
-};
 
 class CDataExchange {
 public:

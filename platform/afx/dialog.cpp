@@ -1,40 +1,22 @@
 #include "platform/afx/dialog.h"
 
-#include "platform/win/dialog_builder.h"
-#include "platform/win/modal_loop.h"
-#include "platform/win/resource_data.h"
-#include "platform/win/window_object.h"
-
-namespace {
-
-// Disables the owner for the life of a modal run and enables it again however the run ends.
-class OwnerDisabled {
-public:
-    explicit OwnerDisabled(HWND hOwner) : m_hOwner(IsWindowEnabled(hOwner) ? hOwner : nullptr) {
-        if (m_hOwner)
-            EnableWindow(m_hOwner, FALSE);
-    }
-    ~OwnerDisabled() {
-        if (m_hOwner && IsWindow(m_hOwner)) {
-            EnableWindow(m_hOwner, TRUE);
-            if (QWidget* pWidget = m_hOwner->Widget())
-                pWidget->activateWindow();
-        }
-    }
-    OwnerDisabled(const OwnerDisabled&) = delete;
-    OwnerDisabled& operator=(const OwnerDisabled&) = delete;
-
-private:
-    HWND m_hOwner;
-};
-
-} // namespace
+#include "platform/afx/resource_handle.h"
+#include "platform/win/dialog_box.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
 ON_COMMAND(IDOK, OnOK)
 ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
+
+INT_PTR AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    auto* pDialog = reinterpret_cast<CDialog*>(lParam);
+    if (pDialog == nullptr || !pDialog->SubclassWindow(hWnd))
+        return FALSE;
+    return ::SendMessageA(hWnd, WM_INITDIALOG, wParam, lParam);
+}
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
@@ -52,25 +34,15 @@ BOOL CDialog::OnCmdMsg(UINT nID, UINT nCode) {
 }
 
 LRESULT CDialog::DoModal() {
-    const DialogTemplate* pTemplate = FindDialogResource(m_nIDTemplate);
-    if (pTemplate == nullptr)
+    if (m_nIDTemplate > 0xFFFF)
         return -1;
-    HWND hOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : ActiveModalDialog();
-    LRESULT nResult = -1;
-    {
-        OwnerDisabled ownerDisabled(hOwner);
-        HWND hDialog = CreateDialogFromTemplate(*pTemplate, hOwner, this);
-        if (hDialog != nullptr) {
-            nResult = RunModalLoop(hDialog);
-            ::ShowWindow(hDialog, SW_HIDE);
-        }
-    }
-    if (IsWindow(m_hWnd))
-        DestroyWindow(m_hWnd);
+    HWND hOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
+    LRESULT nResult = ::DialogBoxParamA(AfxGetResourceHandle(),
+                                        MAKEINTRESOURCEA(static_cast<WORD>(m_nIDTemplate)), hOwner,
+                                        AfxDlgProc, reinterpret_cast<LPARAM>(this));
     m_hWnd = nullptr;
     return nResult;
 }
-
 void CDialog::EndDialog(int nResult) {
     ::EndDialog(m_hWnd, nResult);
 }

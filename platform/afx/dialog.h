@@ -42,3 +42,8 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The framework's dialog procedure: attaches the CDialog that WM_INITDIALOG's lParam names to
+// the new dialog and hands it the message; FALSE for anything else, or a dialog that cannot be
+// attached.
+INT_PTR AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

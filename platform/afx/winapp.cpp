@@ -2,10 +2,7 @@
 
 #include "platform/afx/dialog.h"
 #include "platform/base/winmsg.h"
-#include "platform/win/appname.h"
-#include "platform/win/modal_loop.h"
 #include "platform/win/msgbox.h"
-#include "platform/win/window_object.h"
 #include "platform/win/winhelp.h"
 
 namespace {
@@ -48,14 +45,13 @@ BOOL CWinApp::Enable3dControlsStatic() {
 }
 
 void CWinApp::OnHelp() {
-    HWND hDialog = ActiveModalDialog();
-    auto* pDialog = hDialog ? dynamic_cast<CDialog*>(hDialog->AttachedWnd()) : nullptr;
+    auto* pDialog = dynamic_cast<CDialog*>(CWnd::FromHandle(::GetActiveWindow()));
     DWORD dwContext = pDialog ? pDialog->GetTemplateId() : 0;
     WinHelp(HID_BASE_RESOURCE + dwContext, HELP_CONTEXT);
 }
 
 void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
-    HWND hMain = m_pMainWnd ? m_pMainWnd->m_hWnd : ActiveModalDialog();
+    HWND hMain = m_pMainWnd ? m_pMainWnd->m_hWnd : ::GetActiveWindow();
     if (!WinHelpA(hMain, m_pszHelpFilePath, nCmd, dwData))
         AfxMessageBox("Failed to launch help.", MB_ICONEXCLAMATION);
 }

@@ -8,11 +8,10 @@
 #include "platform/afx/msgmap.h"
 #include "platform/base/winhandles.h"
 #include "platform/text/cstring.h"
+#include "platform/win/winhelp.h"
 
 class CWnd;
 
-// WinHelpA commands.
-constexpr UINT HELP_CONTEXT = 0x0001;
 // Help contexts of dialogs are their template numbers above this base.
 constexpr DWORD HID_BASE_RESOURCE = 0x20000;
 
@@ -48,6 +47,3 @@ public:
 
 // The application object, or nullptr before it is constructed and after it is destroyed.
 CWinApp* AfxGetApp();
-
-// Called by the window layer when pWnd's window is destroyed.
-void AfxOnWindowDestroyed(CWnd* pWnd);

@@ -1,49 +1,45 @@
 #include "platform/afx/wnd.h"
 
-#include "platform/afx/ddx.h"
+#include <string>
+
+#include "platform/afx/menu.h"
 #include "platform/win/menu.h"
-#include "platform/win/window_object.h"
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()
 
 CWnd::~CWnd() {
-    if (WindowObject::IsLive(m_hWnd) && m_hWnd->AttachedWnd() == this)
-        m_hWnd->Attach(nullptr);
+    DetachWindowProcedure(m_hWnd, this);
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd) {
+    return dynamic_cast<CWnd*>(WindowProcedureOf(hWnd));
 }
 
 BOOL CWnd::SubclassWindow(HWND hWnd) {
-    if (!WindowObject::IsLive(hWnd) || hWnd->AttachedWnd() != nullptr || m_hWnd != nullptr)
+    if (m_hWnd != nullptr || !AttachWindowProcedure(hWnd, this))
         return FALSE;
-    hWnd->Attach(this);
     m_hWnd = hWnd;
     return TRUE;
 }
 
-HWND CWnd::Detach() {
-    HWND hWnd = m_hWnd;
-    if (WindowObject::IsLive(hWnd) && hWnd->AttachedWnd() == this)
-        hWnd->Attach(nullptr);
+void CWnd::WindowDestroyed() {
     m_hWnd = nullptr;
-    return hWnd;
+    AfxOnWindowDestroyed(this);
 }
 
 void CWnd::GetWindowTextA(CString& rString) const {
-    rString = WindowObject::IsLive(m_hWnd) ? CString(std::string_view(m_hWnd->Text())) : CString();
+    rString = AfxGetWindowText(m_hWnd);
 }
 
+CString AfxGetWindowText(HWND hWnd) {
+    int nLength = ::GetWindowTextLengthA(hWnd);
+    std::string text(static_cast<std::size_t>(nLength) + 1, '\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextA(hWnd, text.data(), nLength + 1)));
+    return CString(std::string_view(text));
+}
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
     return CMenu::FromHandle(::GetSystemMenu(m_hWnd, bRevert));
-}
-
-BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
-    CDataExchange dx(this, bSaveAndValidate);
-    try {
-        DoDataExchange(&dx);
-    } catch (const CUserException&) {
-        return FALSE;
-    }
-    return TRUE;
 }
 
 void CWnd::DoDataExchange(CDataExchange*) {}

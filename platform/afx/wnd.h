@@ -9,11 +9,12 @@
 #include "platform/afx/msgmap.h"
 #include "platform/text/cstring.h"
 #include "platform/win/window_api.h"
+#include "platform/win/window_procedure.h"
 
 class CDataExchange;
 class CMenu;
 
-class CWnd : public CCmdTarget {
+class CWnd : public CCmdTarget, public WindowProcedure {
 public:
     CWnd() = default;
     ~CWnd() override;
@@ -21,9 +22,11 @@ public:
     HWND m_hWnd = nullptr;
     HWND GetSafeHwnd() const { return m_hWnd; }
 
+    // The object attached to the window, or nullptr.
+    static CWnd* FromHandle(HWND hWnd);
+
     // Attaches the object to a window that has no object yet; FALSE otherwise.
     BOOL SubclassWindow(HWND hWnd);
-    HWND Detach();
 
     void SetWindowTextA(LPCSTR lpszString) { ::SetWindowTextA(m_hWnd, lpszString); }
     void GetWindowTextA(CString& rString) const;
@@ -48,7 +51,9 @@ public:
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     // The entry point of every message for the attached window.
-    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The window has gone: m_hWnd becomes nullptr.
+    void WindowDestroyed() override;
 
     // The command handler: routes the command in the low word of wParam with the notification
     // code in the high word through the message maps. TRUE when a handler ran, FALSE when none
@@ -76,3 +81,10 @@ private:
     };
     CurrentMessage m_current;
 };
+
+// The window's exact bytes; empty for a handle that names no window.
+CString AfxGetWindowText(HWND hWnd);
+
+// The framework's notice that pWnd's window has gone: the application forgets it as its main
+// window.
+void AfxOnWindowDestroyed(CWnd* pWnd);

@@ -42,3 +42,9 @@ inline bool IS_INTRESOURCE(LPCSTR name) {
 constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
     return static_cast<WPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
+
+using INT_PTR = std::intptr_t;
+
+// A dialog procedure: receives WM_INITDIALOG, with the creator's parameter in lParam, before
+// the dialog's window has an object of its own.
+using DLGPROC = INT_PTR (*)(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

@@ -114,6 +114,13 @@ std::size_t CharLength(std::string_view text) {
     return 1;
 }
 
+LPSTR CharNextA(LPCSTR lpsz) {
+    if (lpsz == nullptr || *lpsz == '\0')
+        return const_cast<LPSTR>(lpsz);
+    // No character is longer than four bytes.
+    return const_cast<LPSTR>(lpsz + CharLength(std::string_view(lpsz, strnlen(lpsz, 4))));
+}
+
 std::size_t LastCharOffset(std::string_view text) {
     if (text.empty())
         return std::string_view::npos;

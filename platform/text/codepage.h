@@ -31,6 +31,9 @@ const char* SelectedCharsetName();
 // A lead byte at the end of the text, or one followed by NUL, stands alone.
 std::size_t CharLength(std::string_view text);
 
+// The character after the one lpsz points at; lpsz itself at the terminating NUL.
+LPSTR CharNextA(LPCSTR lpsz);
+
 // The offset of the last character of text, or npos for an empty text.
 std::size_t LastCharOffset(std::string_view text);
 

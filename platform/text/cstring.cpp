@@ -1,5 +1,7 @@
 #include "platform/text/cstring.h"
 
+#include "platform/text/codepage.h"
+
 CString CString::Mid(int index) const {
     if (index < 0)
         index = 0;
@@ -12,4 +14,9 @@ CString CString::Left(int count) const {
     if (count <= 0)
         return CString();
     return CString(View().substr(0, static_cast<std::size_t>(count)));
+}
+
+int CString::ReverseFind(char ch) const {
+    std::size_t at = FindLastSingleByteChar(m_str, ch);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }

@@ -41,6 +41,9 @@ public:
     CString Mid(int index) const;
     // The first count bytes, or the whole string when it is shorter.
     CString Left(int count) const;
+    // The offset of the last character that is the single byte ch, or -1 when there is none.
+    // The trail byte of a double-byte character never matches (codepage.h).
+    int ReverseFind(char ch) const;
 
     operator const char*() const { return m_str.c_str(); }
     std::string_view View() const { return m_str; }

@@ -4,30 +4,30 @@ CStringList::CStringList(int nBlockSize) : m_nBlockSize(nBlockSize > 0 ? nBlockS
 
 CStringList::~CStringList() = default;
 
-CStringListNode* CStringList::NewNode(const char* text) {
+StringListNode* CStringList::NewNode(const char* text) {
     if (!m_pFree) {
         m_blocks.reserve(m_blocks.size() + 1);
-        auto block = std::make_unique<CStringListNode[]>(static_cast<std::size_t>(m_nBlockSize));
+        auto block = std::make_unique<StringListNode[]>(static_cast<std::size_t>(m_nBlockSize));
         for (int i = m_nBlockSize - 1; i >= 0; --i) {
-            block[i].pNext = m_pFree;
+            block[i].next = m_pFree;
             m_pFree = &block[i];
         }
         m_blocks.push_back(std::move(block));
     }
     CString copy(text);
-    CStringListNode* node = m_pFree;
-    m_pFree = node->pNext;
+    StringListNode* node = m_pFree;
+    m_pFree = node->next;
     node->data = std::move(copy);
-    node->pNext = node->pPrev = nullptr;
+    node->next = node->prev = nullptr;
     ++m_nCount;
     return node;
 }
 
 POSITION CStringList::AddHead(const char* text) {
-    CStringListNode* node = NewNode(text);
-    node->pNext = m_pHead;
+    StringListNode* node = NewNode(text);
+    node->next = m_pHead;
     if (m_pHead)
-        m_pHead->pPrev = node;
+        m_pHead->prev = node;
     else
         m_pTail = node;
     m_pHead = node;
@@ -35,10 +35,10 @@ POSITION CStringList::AddHead(const char* text) {
 }
 
 POSITION CStringList::AddTail(const char* text) {
-    CStringListNode* node = NewNode(text);
-    node->pPrev = m_pTail;
+    StringListNode* node = NewNode(text);
+    node->prev = m_pTail;
     if (m_pTail)
-        m_pTail->pNext = node;
+        m_pTail->next = node;
     else
         m_pHead = node;
     m_pTail = node;
@@ -52,8 +52,8 @@ void CStringList::RemoveAll() {
 }
 
 CString& CStringList::GetNext(POSITION& pos) const {
-    CStringListNode* node = pos;
-    pos = node->pNext;
+    StringListNode* node = pos;
+    pos = node->next;
     return node->data;
 }
 

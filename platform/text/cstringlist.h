@@ -11,8 +11,8 @@
 
 #include "platform/text/cstring.h"
 
-struct CStringListNode;
-using POSITION = CStringListNode*;
+struct StringListNode;
+using POSITION = StringListNode*;
 
 class CStringList {
 public:
@@ -35,18 +35,18 @@ public:
     int GetBlockCount() const { return static_cast<int>(m_blocks.size()); }
 
 private:
-    CStringListNode* NewNode(const char* text);
+    StringListNode* NewNode(const char* text);
 
     int m_nBlockSize;
     int m_nCount = 0;
-    CStringListNode* m_pHead = nullptr;
-    CStringListNode* m_pTail = nullptr;
-    CStringListNode* m_pFree = nullptr;
-    std::vector<std::unique_ptr<CStringListNode[]>> m_blocks;
+    StringListNode* m_pHead = nullptr;
+    StringListNode* m_pTail = nullptr;
+    StringListNode* m_pFree = nullptr;
+    std::vector<std::unique_ptr<StringListNode[]>> m_blocks;
 };
 
-struct CStringListNode {
-    CStringListNode* pNext = nullptr;
-    CStringListNode* pPrev = nullptr;
+struct StringListNode {
+    StringListNode* next = nullptr;
+    StringListNode* prev = nullptr;
     CString data;
 };

@@ -6,10 +6,6 @@
 // The name, as a NUL-terminated byte string that lives for the whole process.
 const char* AfxGetAppName();
 
-// The executable's full path, read once; empty when it cannot be found. Lives for the whole
-// process.
-const char* AfxGetModulePath();
-
 // The name for an executable path: the part after the last '/', without the last '.' and what
 // follows it (a name that begins with its only '.' keeps it).
-const char* AppNameFromPath(const char* pszPath, char* pszBuffer, int nBufferSize);
+const char* AppNameFromPath(const char* path, char* buffer, int size);

@@ -1,46 +1,16 @@
 #pragma once
 
 // The controls a dialog template can hold, as window objects over Qt widgets: static text
-// (a plain-text QLabel that never wraps and is cut off at its edges), a static icon, a push
-// button, and a group box. The progress bar is in progress_control.h. Each widget is created
-// as a child of the dialog's widget, which owns it.
+// (static_control.h), a static icon (icon_control.h), a push button (button_control.h), a
+// group box (group_box_control.h) and the progress bar (progress_control.h). Each widget is
+// created as a child of the dialog's widget, which owns it.
+
+#include <memory>
 
 #include "platform/win/window_object.h"
 
 struct DialogItemTemplate;
 
-class StaticControl : public WindowObject {
-public:
-    StaticControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent);
-
-    // A static text without SS_NOPREFIX whose text marks a mnemonic with '&' hands Alt+letter
-    // on to the control that follows it: the mnemonic is shown underlined and moves the focus
-    // there. Without such a control the mark is only dropped from what is shown.
-    void SetMnemonicTarget(QWidget* pTarget);
-
-private:
-    void ApplyText() override;
-};
-
-class IconControl : public WindowObject {
-public:
-    IconControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent);
-};
-
-class ButtonControl : public WindowObject {
-public:
-    ButtonControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent);
-    bool IsDefault() const;
-
-private:
-    void ApplyText() override;
-};
-
-class GroupBoxControl : public WindowObject {
-public:
-    GroupBoxControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent);
-};
-
 // The control for one template item, or nullptr for a class the layer does not know.
-std::unique_ptr<WindowObject> CreateControl(const DialogItemTemplate& item, WindowObject* pDialog,
-                                            QWidget* pParent);
+std::unique_ptr<WindowObject> CreateControl(const DialogItemTemplate& item, WindowObject* dialog,
+                                            QWidget* parent);

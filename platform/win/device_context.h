@@ -10,12 +10,12 @@ class QPainter;
 class DeviceContext {
 public:
     DeviceContext() = default;
-    DeviceContext(QPainter* pPainter, QRect area) : m_pPainter(pPainter), m_area(area) {}
+    DeviceContext(QPainter* painter, QRect area) : m_painter(painter), m_area(area) {}
 
-    QPainter* Painter() const { return m_pPainter; }
+    QPainter* Painter() const { return m_painter; }
     const QRect& Area() const { return m_area; }
 
 private:
-    QPainter* m_pPainter = nullptr;
+    QPainter* m_painter = nullptr;
     QRect m_area;
 };

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "platform/afx/wnd.h"
 #include "platform/base/winmsg.h"
 #include "platform/base/winstyle.h"
 #include "platform/win/controls.h"
@@ -12,6 +11,7 @@
 #include "platform/win/dlgunits.h"
 #include "platform/win/icons.h"
 #include "platform/win/resource_data.h"
+#include "platform/win/static_control.h"
 #include "platform/win/window_api.h"
 
 namespace {
@@ -30,31 +30,30 @@ bool MarksMnemonic(std::string_view text) {
 
 void BuildControls(DialogWindow& window, const DialogTemplate& dlgTemplate,
                    const DialogBaseUnits& units) {
-    QWidget* pPrevious = nullptr;
+    QWidget* previous = nullptr;
     for (const DialogItemTemplate& item : dlgTemplate.items) {
-        std::unique_ptr<WindowObject> pControl = CreateControl(item, &window, window.Widget());
-        if (!pControl)
+        std::unique_ptr<WindowObject> control = CreateControl(item, &window, window.Widget());
+        if (!control)
             continue;
-        QWidget* pWidget = pControl->Widget();
+        QWidget* widget = control->Widget();
         QRect area = MapDialogRect(units, item.x, item.y, item.cx, item.cy);
         // A static icon takes the size of its icon, whatever the template gives it.
-        if (pControl->GetKind() == WindowObject::Kind::Icon)
+        if (control->Kind() == WindowKind::Icon)
             area.setSize(QSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
-        pWidget->setGeometry(area);
-        pWidget->setEnabled(!(item.dwStyle & WS_DISABLED));
-        pWidget->setVisible((item.dwStyle & WS_VISIBLE) != 0);
-        if (pWidget->focusPolicy() != Qt::NoFocus) {
-            if (pPrevious)
-                QWidget::setTabOrder(pPrevious, pWidget);
-            pPrevious = pWidget;
+        widget->setGeometry(area);
+        widget->setEnabled(!(item.style & WS_DISABLED));
+        widget->setVisible((item.style & WS_VISIBLE) != 0);
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            if (previous)
+                QWidget::setTabOrder(previous, widget);
+            previous = widget;
         }
-        window.AddChild(std::move(pControl));
+        window.AddChild(std::move(control));
     }
     // Each static text's mnemonic leads to the next control that can take the focus.
     const auto& children = window.Children();
     for (std::size_t i = 0; i < children.size(); ++i) {
-        if (children[i]->GetKind() != WindowObject::Kind::Static ||
-            !MarksMnemonic(children[i]->Text()))
+        if (children[i]->Kind() != WindowKind::Static || !MarksMnemonic(children[i]->Text()))
             continue;
         for (std::size_t j = i + 1; j < children.size(); ++j) {
             if (children[j]->Widget() && children[j]->Widget()->focusPolicy() != Qt::NoFocus) {
@@ -66,62 +65,57 @@ void BuildControls(DialogWindow& window, const DialogTemplate& dlgTemplate,
 }
 
 void FocusFirstTabStop(DialogWindow& window) {
-    for (const auto& pChild : window.Children()) {
-        QWidget* pWidget = pChild->Widget();
-        if ((pChild->Style() & WS_TABSTOP) && pWidget && !pWidget->isHidden() &&
-            pWidget->isEnabled()) {
-            pWidget->setFocus(Qt::TabFocusReason);
+    for (const auto& child : window.Children()) {
+        QWidget* widget = child->Widget();
+        if ((child->Style() & WS_TABSTOP) && widget && !widget->isHidden() && widget->isEnabled()) {
+            widget->setFocus(Qt::TabFocusReason);
             return;
         }
     }
 }
 
-} // namespace
-
-void CentreDialog(HWND hDialog) {
-    if (!WindowObject::IsLive(hDialog) || hDialog->GetKind() != WindowObject::Kind::Dialog)
-        return;
-    QWidget* pWidget = hDialog->Widget();
-    QScreen* pScreen = QGuiApplication::primaryScreen();
-    QRect available = pScreen ? pScreen->availableGeometry() : QRect(0, 0, 800, 600);
+void CentreDialog(DialogWindow& dialog) {
+    QWidget* widget = dialog.Widget();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     QRect over = available;
-    WindowObject* pOwner = hDialog->Parent();
-    if (pOwner && pOwner->Widget() && pOwner->Widget()->isVisible() &&
-        !pOwner->Widget()->isMinimized())
-        over = pOwner->Widget()->frameGeometry();
-    QSize size = pWidget->frameGeometry().size().expandedTo(pWidget->size());
+    WindowObject* owner = dialog.Parent();
+    if (owner && owner->Widget() && owner->Widget()->isVisible() && !owner->Widget()->isMinimized())
+        over = owner->Widget()->frameGeometry();
+    QSize size = widget->frameGeometry().size().expandedTo(widget->size());
     QPoint topLeft(over.x() + (over.width() - size.width()) / 2,
                    over.y() + (over.height() - size.height()) / 2);
     topLeft.setX(
         std::max(available.left(), std::min(topLeft.x(), available.right() + 1 - size.width())));
     topLeft.setY(
         std::max(available.top(), std::min(topLeft.y(), available.bottom() + 1 - size.height())));
-    pWidget->move(topLeft);
+    widget->move(topLeft);
 }
 
-HWND CreateDialogFromTemplate(const DialogTemplate& dlgTemplate, HWND hOwner, CWnd* pWnd) {
-    auto pOwned = std::make_unique<DialogWindow>(dlgTemplate, hOwner);
-    DialogWindow& window = *pOwned;
-    QWidget* pWidget = window.Widget();
+} // namespace
+
+HWND CreateDialogFromTemplate(const DialogTemplate& dlgTemplate, HWND owner, DLGPROC dialogProc,
+                              LPARAM initParam) {
+    auto owned = std::make_unique<DialogWindow>(dlgTemplate, owner);
+    DialogWindow& window = *owned;
+    QWidget* widget = window.Widget();
     QFont font = DialogFont(dlgTemplate);
-    pWidget->setFont(font);
+    widget->setFont(font);
     DialogBaseUnits units = BaseUnitsOf(font);
     QRect area = MapDialogRect(units, dlgTemplate.x, dlgTemplate.y, dlgTemplate.cx, dlgTemplate.cy);
-    pWidget->setFixedSize(area.size());
+    widget->setFixedSize(area.size());
     BuildControls(window, dlgTemplate, units);
-    if (pWnd) {
-        pWnd->m_hWnd = &window;
-        window.Attach(pWnd);
-    }
-    HWND hDialog = AdoptTopLevelWindow(std::move(pOwned));
+    HWND dialog = AdoptTopLevelWindow(std::move(owned));
 
-    LRESULT bFocus = DispatchMessageGuarded(hDialog, WM_INITDIALOG, 0, 0);
-    if (!IsWindow(hDialog))
+    LRESULT focus = dialogProc
+                        ? CallDialogProcGuarded(dialogProc, dialog, WM_INITDIALOG, 0, initParam)
+                        : DispatchMessageGuarded(dialog, WM_INITDIALOG, 0, initParam);
+    if (!IsWindow(dialog))
         return nullptr;
-    if (bFocus)
+    if (focus)
         FocusFirstTabStop(window);
-    CentreDialog(hDialog);
-    if (dlgTemplate.dwStyle & WS_VISIBLE)
-        ShowWindow(hDialog, SW_SHOWNORMAL);
-    return hDialog;
+    CentreDialog(window);
+    if (dlgTemplate.style & WS_VISIBLE)
+        ShowWindow(dialog, SW_SHOWNORMAL);
+    return dialog;
 }

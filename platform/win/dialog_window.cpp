@@ -10,11 +10,10 @@
 
 #include "platform/base/winmsg.h"
 #include "platform/base/winstyle.h"
-#include "platform/win/controls.h"
+#include "platform/win/button_control.h"
 #include "platform/win/dispatch.h"
 #include "platform/win/icon_object.h"
-#include "platform/win/modal_loop.h"
-#include "platform/win/paintdc.h"
+#include "platform/win/modal_state.h"
 #include "platform/win/resource_data.h"
 #include "platform/win/window_api.h"
 
@@ -27,121 +26,119 @@ QString LiteralTitle(QString title) {
 
 class DialogWidget : public QDialog {
 public:
-    DialogWidget(DialogWindow* pWindow, QWidget* pOwner) : QDialog(pOwner), m_pWindow(pWindow) {}
+    DialogWidget(DialogWindow* window, QWidget* owner) : QDialog(owner), m_window(window) {}
 
 protected:
-    void keyPressEvent(QKeyEvent* pEvent) override {
-        if (!IsWindowEnabled(m_pWindow))
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!IsWindowEnabled(m_window))
             return;
-        const int nKey = pEvent->key();
-        const auto mods = pEvent->modifiers() & ~Qt::KeypadModifier;
-        if ((nKey == Qt::Key_Return || nKey == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        const int key = event->key();
+        const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
             PressDefault();
-        } else if (nKey == Qt::Key_Escape && mods == Qt::NoModifier) {
-            Command(IDCANCEL, GetDlgItem(m_pWindow, IDCANCEL));
-        } else if (nKey == Qt::Key_F4 && mods == Qt::AltModifier) {
-            DispatchMessageGuarded(m_pWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
-        } else if (nKey == Qt::Key_F1 && mods == Qt::NoModifier) {
-            DispatchMessageGuarded(m_pWindow, WM_COMMAND, ID_HELP, 0);
-        } else if ((nKey == Qt::Key_Space && mods == Qt::AltModifier) ||
-                   (nKey == Qt::Key_F10 && mods == Qt::ShiftModifier) || nKey == Qt::Key_Menu) {
-            TrackSystemMenu(m_pWindow, mapToGlobal(QPoint(0, 0)));
+        } else if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
+            Command(IDCANCEL, GetDlgItem(m_window, IDCANCEL));
+        } else if (key == Qt::Key_F4 && mods == Qt::AltModifier) {
+            DispatchMessageGuarded(m_window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if (key == Qt::Key_F1 && mods == Qt::NoModifier) {
+            DispatchMessageGuarded(m_window, WM_COMMAND, ID_HELP, 0);
+        } else if ((key == Qt::Key_Space && mods == Qt::AltModifier) ||
+                   (key == Qt::Key_F10 && mods == Qt::ShiftModifier) || key == Qt::Key_Menu) {
+            TrackSystemMenu(m_window, mapToGlobal(QPoint(0, 0)));
         } else {
-            QWidget::keyPressEvent(pEvent);
+            QWidget::keyPressEvent(event);
         }
     }
 
-    void closeEvent(QCloseEvent* pEvent) override {
+    void closeEvent(QCloseEvent* event) override {
         // The window closes only through its dialog's own handling of SC_CLOSE.
-        pEvent->ignore();
-        if (IsWindowEnabled(m_pWindow))
-            DispatchMessageGuarded(m_pWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+        event->ignore();
+        if (IsWindowEnabled(m_window))
+            DispatchMessageGuarded(m_window, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
 
-    void contextMenuEvent(QContextMenuEvent* pEvent) override {
-        if (IsWindowEnabled(m_pWindow))
-            TrackSystemMenu(m_pWindow, pEvent->globalPos());
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        if (IsWindowEnabled(m_window))
+            TrackSystemMenu(m_window, event->globalPos());
     }
 
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        m_pWindow->PaintWith(&painter, rect());
+        m_window->PaintWith(&painter, rect());
     }
 
-    void changeEvent(QEvent* pEvent) override {
-        if (pEvent->type() == QEvent::WindowStateChange)
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange)
             update();
-        if (pEvent->type() == QEvent::ActivationChange && isActiveWindow())
+        if (event->type() == QEvent::ActivationChange && isActiveWindow())
             PassActivationOn();
-        QDialog::changeEvent(pEvent);
+        QDialog::changeEvent(event);
     }
 
 private:
     // A disabled dialog that is activated (clicked on) hands the activation to the dialog it
     // is waiting for, so that keys go where they can be handled.
     void PassActivationOn() {
-        if (IsWindowEnabled(m_pWindow))
+        if (IsWindowEnabled(m_window))
             return;
-        HWND hModal = ActiveModalDialog();
-        if (hModal == nullptr || hModal == m_pWindow || !IsWindowVisible(hModal))
+        HWND modal = InnermostModalDialog();
+        if (modal == nullptr || modal == m_window || !IsWindowVisible(modal))
             return;
-        QPointer<QWidget> pTarget = hModal->Widget();
-        QTimer::singleShot(0, pTarget, [pTarget] {
-            if (pTarget) {
-                pTarget->raise();
-                pTarget->activateWindow();
+        QPointer<QWidget> target = modal->Widget();
+        QTimer::singleShot(0, target, [target] {
+            if (target) {
+                target->raise();
+                target->activateWindow();
             }
         });
     }
 
     void PressDefault() {
-        if (WindowObject* pButton = m_pWindow->DefaultButton()) {
-            if (pButton->Widget() && pButton->Widget()->isEnabled())
-                Command(pButton->Id(), pButton);
+        if (WindowObject* button = m_window->DefaultButton()) {
+            if (button->Widget() && button->Widget()->isEnabled())
+                Command(button->Id(), button);
             return;
         }
         Command(IDOK, nullptr);
     }
 
-    void Command(int nId, HWND hControl) {
-        DispatchMessageGuarded(m_pWindow, WM_COMMAND,
-                               MAKEWPARAM(static_cast<WORD>(nId), BN_CLICKED),
-                               reinterpret_cast<LPARAM>(hControl));
+    void Command(int id, HWND control) {
+        DispatchMessageGuarded(m_window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                               reinterpret_cast<LPARAM>(control));
     }
 
-    DialogWindow* m_pWindow;
+    DialogWindow* m_window;
 };
 
 Qt::WindowFlags FlagsFor(const DialogTemplate& dlgTemplate) {
     // A window with WS_EX_APPWINDOW is an ordinary top-level window, so that it has its own
     // taskbar entry; every other dialog is a dialog of its owner.
-    Qt::WindowFlags flags = (dlgTemplate.dwExStyle & WS_EX_APPWINDOW) ? Qt::Window : Qt::Dialog;
+    Qt::WindowFlags flags = (dlgTemplate.exStyle & WS_EX_APPWINDOW) ? Qt::Window : Qt::Dialog;
     flags |= Qt::CustomizeWindowHint;
-    if (dlgTemplate.dwStyle & WS_CAPTION)
+    if (dlgTemplate.style & WS_CAPTION)
         flags |= Qt::WindowTitleHint;
-    if (dlgTemplate.dwStyle & WS_SYSMENU)
+    if (dlgTemplate.style & WS_SYSMENU)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (dlgTemplate.dwStyle & WS_MINIMIZEBOX)
+    if (dlgTemplate.style & WS_MINIMIZEBOX)
         flags |= Qt::WindowMinimizeButtonHint;
-    if (dlgTemplate.dwStyle & WS_MAXIMIZEBOX)
+    if (dlgTemplate.style & WS_MAXIMIZEBOX)
         flags |= Qt::WindowMaximizeButtonHint;
     return flags;
 }
 
 } // namespace
 
-DialogWindow::DialogWindow(const DialogTemplate& dlgTemplate, WindowObject* pOwner)
-    : WindowObject(Kind::Dialog, 0, dlgTemplate.dwStyle, dlgTemplate.dwExStyle, pOwner),
-      m_nTemplateId(dlgTemplate.nId) {
-    QWidget* pOwnerWidget = pOwner ? pOwner->Widget() : nullptr;
-    auto* pWidget = new DialogWidget(this, pOwnerWidget);
-    pWidget->setWindowFlags(FlagsFor(dlgTemplate));
+DialogWindow::DialogWindow(const DialogTemplate& dlgTemplate, WindowObject* owner)
+    : WindowObject(WindowKind::Dialog, 0, dlgTemplate.style, dlgTemplate.exStyle, owner) {
+    QWidget* ownerWidget = owner ? owner->Widget() : nullptr;
+    auto* widget = new DialogWidget(this, ownerWidget);
+    widget->setWindowFlags(FlagsFor(dlgTemplate));
     // An owned dialog blocks input to its owner's window while it is shown.
-    if (pOwnerWidget)
-        pWidget->setWindowModality(Qt::WindowModal);
-    pWidget->setSizeGripEnabled(false);
-    SetWidget(pWidget);
-    SetText(dlgTemplate.pszCaption ? dlgTemplate.pszCaption : "");
+    if (ownerWidget)
+        widget->setWindowModality(Qt::WindowModal);
+    widget->setSizeGripEnabled(false);
+    SetWidget(widget);
+    SetText(dlgTemplate.caption ? dlgTemplate.caption : "");
     ApplyText();
 }
 
@@ -155,51 +152,46 @@ QDialog* DialogWindow::Dialog() const {
 }
 
 void DialogWindow::ApplyText() {
-    if (QWidget* pWidget = Widget())
-        pWidget->setWindowTitle(LiteralTitle(DisplayText(Text(), false)));
+    if (QWidget* widget = Widget())
+        widget->setWindowTitle(LiteralTitle(DisplayText(Text(), false)));
 }
 
 MenuObject* DialogWindow::SystemMenu() {
     if (!(Style() & WS_SYSMENU))
         return nullptr;
-    if (!m_pSystemMenu)
-        m_pSystemMenu = std::make_unique<MenuObject>();
-    return m_pSystemMenu.get();
+    if (!m_systemMenu)
+        m_systemMenu = std::make_unique<MenuObject>();
+    return m_systemMenu.get();
 }
 
 void DialogWindow::RevertSystemMenu() {
-    if (m_pSystemMenu)
-        m_pSystemMenu->SetStandardSystemItems();
-}
-
-void DialogWindow::EndModal(LRESULT nResult) {
-    m_bModalEnded = true;
-    m_nModalResult = nResult;
+    if (m_systemMenu)
+        m_systemMenu->SetStandardSystemItems();
 }
 
 WindowObject* DialogWindow::DefaultButton() const {
-    for (const auto& pChild : Children()) {
-        if (pChild->GetKind() == Kind::Button &&
-            static_cast<const ButtonControl&>(*pChild).IsDefault())
-            return pChild.get();
+    for (const auto& child : Children()) {
+        if (child->Kind() == WindowKind::Button &&
+            static_cast<const ButtonControl&>(*child).IsDefault())
+            return child.get();
     }
     return nullptr;
 }
 
-void DialogWindow::PaintWith(QPainter* pPainter, QRect area) {
-    m_paintContext = DeviceContext(pPainter, area);
+void DialogWindow::PaintWith(QPainter* painter, QRect area) {
+    m_paintContext = DeviceContext(painter, area);
     DispatchMessageGuarded(this, WM_PAINT, 0, 0);
     m_paintContext = DeviceContext();
 }
 
 void DialogWindow::UpdateWindowIcon() {
     QIcon icon;
-    if (m_hIconBig)
-        icon.addPixmap(QPixmap::fromImage(m_hIconBig->Large()));
-    if (m_hIconSmall)
-        icon.addPixmap(QPixmap::fromImage(m_hIconSmall->Small()));
-    if (QWidget* pWidget = Widget())
-        pWidget->setWindowIcon(icon);
+    if (m_iconBig)
+        icon.addPixmap(QPixmap::fromImage(m_iconBig->Large()));
+    if (m_iconSmall)
+        icon.addPixmap(QPixmap::fromImage(m_iconSmall->Small()));
+    if (QWidget* widget = Widget())
+        widget->setWindowIcon(icon);
 }
 
 LRESULT DialogWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -209,41 +201,35 @@ LRESULT DialogWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_CLOSE:
             return SendMessageA(this, WM_CLOSE, 0, 0);
         case SC_MOVE:
-            if (QWidget* pWidget = Widget(); pWidget && pWidget->windowHandle())
-                pWidget->windowHandle()->startSystemMove();
+            if (QWidget* widget = Widget(); widget && widget->windowHandle())
+                widget->windowHandle()->startSystemMove();
             return 0;
         default:
             return 0;
         }
     case WM_CLOSE: {
-        HWND hCancel = GetDlgItem(this, IDCANCEL);
-        if (hCancel && !IsWindowEnabled(hCancel))
+        HWND cancel = GetDlgItem(this, IDCANCEL);
+        if (cancel && !IsWindowEnabled(cancel))
             return 0;
         return SendMessageA(this, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                            reinterpret_cast<LPARAM>(hCancel));
+                            reinterpret_cast<LPARAM>(cancel));
     }
     case WM_INITDIALOG:
         return TRUE;
     case WM_SETICON: {
-        HICON hIcon = reinterpret_cast<HICON>(lParam);
-        HICON& slot = wParam == ICON_SMALL ? m_hIconSmall : m_hIconBig;
-        HICON hPrevious = slot;
-        slot = hIcon;
+        HICON icon = reinterpret_cast<HICON>(lParam);
+        HICON& slot = wParam == ICON_SMALL ? m_iconSmall : m_iconBig;
+        HICON previous = slot;
+        slot = icon;
         UpdateWindowIcon();
-        return reinterpret_cast<LRESULT>(hPrevious);
+        return reinterpret_cast<LRESULT>(previous);
     }
     case WM_GETICON:
         return reinterpret_cast<LRESULT>(Icon(wParam));
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(this, &ps);
-        EndPaint(this, &ps);
-        return 0;
-    }
     case WM_ICONERASEBKGND: {
-        auto* pDC = reinterpret_cast<HDC>(wParam);
-        if (pDC && pDC->Painter() && Widget())
-            pDC->Painter()->fillRect(pDC->Area(), Widget()->palette().color(QPalette::Window));
+        auto* dc = reinterpret_cast<HDC>(wParam);
+        if (dc && dc->Painter() && Widget())
+            dc->Painter()->fillRect(dc->Area(), Widget()->palette().color(QPalette::Window));
         return 1;
     }
     default:
@@ -251,13 +237,13 @@ LRESULT DialogWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void RenderDialogPaint(HWND hDialog, QImage& image) {
-    if (!WindowObject::IsLive(hDialog) || hDialog->GetKind() != WindowObject::Kind::Dialog)
+void RenderDialogPaint(HWND dialog, QImage& image) {
+    if (!WindowObject::IsLive(dialog) || dialog->Kind() != WindowKind::Dialog)
         return;
-    auto* pWindow = static_cast<DialogWindow*>(hDialog);
-    QSize size = pWindow->Widget()->size();
+    auto* window = static_cast<DialogWindow*>(dialog);
+    QSize size = window->Widget()->size();
     image = QImage(size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    pWindow->PaintWith(&painter, QRect(QPoint(0, 0), size));
+    window->PaintWith(&painter, QRect(QPoint(0, 0), size));
 }

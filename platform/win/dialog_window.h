@@ -22,27 +22,22 @@ struct DialogTemplate;
 
 class DialogWindow : public WindowObject {
 public:
-    DialogWindow(const DialogTemplate& dlgTemplate, WindowObject* pOwner);
+    DialogWindow(const DialogTemplate& dlgTemplate, WindowObject* owner);
     ~DialogWindow() override;
 
     LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     QDialog* Dialog() const;
-    UINT TemplateId() const { return m_nTemplateId; }
 
     // The system menu, made on first use; nullptr without WS_SYSMENU.
     MenuObject* SystemMenu();
     void RevertSystemMenu();
 
-    void EndModal(LRESULT nResult);
-    bool ModalEnded() const { return m_bModalEnded; }
-    LRESULT ModalResult() const { return m_nModalResult; }
+    HICON Icon(WPARAM kind) const { return kind == ICON_SMALL ? m_iconSmall : m_iconBig; }
 
-    HICON Icon(WPARAM nKind) const { return nKind == ICON_SMALL ? m_hIconSmall : m_hIconBig; }
-
-    // Paints through WM_PAINT with pPainter as the paint's device (a paint event, or a test
+    // Paints through WM_PAINT with painter as the paint's device (a paint event, or a test
     // rendering into an image).
-    void PaintWith(QPainter* pPainter, QRect area);
+    void PaintWith(QPainter* painter, QRect area);
     // The device context of the paint in progress (one that draws nothing outside a paint).
     HDC PaintContext() { return &m_paintContext; }
 
@@ -53,14 +48,11 @@ private:
     void ApplyText() override;
     void UpdateWindowIcon();
 
-    UINT m_nTemplateId;
-    std::unique_ptr<MenuObject> m_pSystemMenu;
-    bool m_bModalEnded = false;
-    LRESULT m_nModalResult = -1;
-    HICON m_hIconBig = nullptr;
-    HICON m_hIconSmall = nullptr;
+    std::unique_ptr<MenuObject> m_systemMenu;
+    HICON m_iconBig = nullptr;
+    HICON m_iconSmall = nullptr;
     DeviceContext m_paintContext;
 };
 
 // For tests and tools: paints the dialog's own WM_PAINT into image (sized to the client area).
-void RenderDialogPaint(HWND hDialog, QImage& image);
+void RenderDialogPaint(HWND dialog, QImage& image);

@@ -2,14 +2,16 @@
 
 #include <new>
 
-#include "platform/afx/ddx.h"
 #include "platform/base/winmsg.h"
 #include "platform/win/msgbox.h"
+#include "platform/win/user_exception.h"
 #include "platform/win/window_api.h"
 
-LRESULT DispatchMessageGuarded(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+LRESULT CallGuarded(DLGPROC call, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     try {
-        return SendMessageA(hWnd, message, wParam, lParam);
+        return call(window, message, wParam, lParam);
     } catch (const std::bad_alloc&) {
         try {
             AfxMessageBox("Out of memory.", MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
@@ -19,4 +21,15 @@ LRESULT DispatchMessageGuarded(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
     } catch (const CUserException&) {
     }
     return 0;
+}
+
+} // namespace
+
+LRESULT DispatchMessageGuarded(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return CallGuarded(&SendMessageA, window, message, wParam, lParam);
+}
+
+LRESULT CallDialogProcGuarded(DLGPROC dialogProc, HWND dialog, UINT message, WPARAM wParam,
+                              LPARAM lParam) {
+    return CallGuarded(dialogProc, dialog, message, wParam, lParam);
 }

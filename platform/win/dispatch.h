@@ -4,8 +4,12 @@
 // messages, input, painting) goes through here. Running out of memory while handling it shows
 // "Out of memory." (exclamation icon, captioned with the program's name) and abandons the
 // message where it failed; a failed data-exchange check has already been shown and is simply
-// ended. Either way the program goes on with the next message.
+// ended. Either way the program goes on with the next message, and the call returns 0.
 
 #include "platform/base/winhandles.h"
 
-LRESULT DispatchMessageGuarded(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Sends the message to the window's procedure, guarded.
+LRESULT DispatchMessageGuarded(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Calls a dialog procedure, guarded.
+LRESULT CallDialogProcGuarded(DLGPROC dialogProc, HWND dialog, UINT message, WPARAM wParam,
+                              LPARAM lParam);

@@ -17,15 +17,15 @@ int Scale(int value, int base, int divisor) {
 QFont DialogFont(const DialogTemplate& dlgTemplate) {
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(dlgTemplate.nPointSize > 0 ? dlgTemplate.nPointSize : 8);
+    font.setPointSize(dlgTemplate.pointSize > 0 ? dlgTemplate.pointSize : 8);
     return font;
 }
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
     QFontMetrics metrics(font);
-    int nWidth = metrics.horizontalAdvance(
+    int width = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return {(nWidth / 26 + 1) / 2, metrics.height()};
+    return {(width / 26 + 1) / 2, metrics.height()};
 }
 
 QRect MapDialogRect(const DialogBaseUnits& units, int x, int y, int cx, int cy) {

@@ -4,17 +4,17 @@
 
 namespace {
 
-int g_nFailingTextUpdates = 0;
+int g_failingTextUpdates = 0;
 
 } // namespace
 
-void FailWindowTextUpdates(int nCount) {
-    g_nFailingTextUpdates = nCount > 0 ? nCount : 0;
+void FailWindowTextUpdates(int count) {
+    g_failingTextUpdates = count > 0 ? count : 0;
 }
 
 void CheckWindowTextAllocation() {
-    if (g_nFailingTextUpdates > 0) {
-        --g_nFailingTextUpdates;
+    if (g_failingTextUpdates > 0) {
+        --g_failingTextUpdates;
         throw std::bad_alloc();
     }
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-// For tests: running out of memory on demand. When armed, the next nCount changes of a
+// For tests: running out of memory on demand. When armed, the next count changes of a
 // window's text fail as an allocation there would, with std::bad_alloc, before anything is
 // changed. Disarmed (0) by default; the program never arms it.
 
-void FailWindowTextUpdates(int nCount);
+void FailWindowTextUpdates(int count);
 
 // Called where a window's text is about to be replaced: throws std::bad_alloc while armed.
 void CheckWindowTextAllocation();

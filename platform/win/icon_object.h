@@ -4,17 +4,15 @@
 // once per resource and live until the process ends, past the QApplication, so they hold only
 // images, never pixmaps.
 
-#include <QIcon>
 #include <QImage>
+#include <utility>
 
 class IconObject {
 public:
-    IconObject(QImage large, QImage small);
+    IconObject(QImage large, QImage small) : m_large(std::move(large)), m_small(std::move(small)) {}
 
     const QImage& Large() const { return m_large; }
     const QImage& Small() const { return m_small; }
-    // Both images, for a window's icon.
-    QIcon Icon() const;
 
 private:
     QImage m_large;

@@ -5,13 +5,10 @@
 
 #include "platform/base/winmsg.h"
 #include "platform/win/icon_object.h"
+#include "platform/win/module.h"
 #include "platform/win/resource_data.h"
 
-struct InstanceTag {};
-
 namespace {
-
-const InstanceTag g_programModule{};
 
 QImage ImageOf(const IconImageData& data) {
     QImage image(data.cx, data.cy, QImage::Format_ARGB32);
@@ -26,55 +23,37 @@ QImage ImageOf(const IconImageData& data) {
 
 // The image of the resource closest to size, scaled to it if no image has that size.
 QImage ImageSized(const IconResource& resource, int size) {
-    const IconImageData* pBest = nullptr;
+    const IconImageData* best = nullptr;
     for (const IconImageData& data : resource.images) {
         if (data.cx == size && data.cy == size)
             return ImageOf(data);
-        if (pBest == nullptr || data.cx > pBest->cx)
-            pBest = &data;
+        if (best == nullptr || data.cx > best->cx)
+            best = &data;
     }
-    if (pBest == nullptr) {
+    if (best == nullptr) {
         QImage empty(size, size, QImage::Format_ARGB32);
         empty.fill(Qt::transparent);
         return empty;
     }
-    return ImageOf(*pBest).scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return ImageOf(*best).scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 } // namespace
 
-IconObject::IconObject(QImage large, QImage small)
-    : m_large(std::move(large)), m_small(std::move(small)) {}
-
-QIcon IconObject::Icon() const {
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(m_large));
-    icon.addPixmap(QPixmap::fromImage(m_small));
-    return icon;
-}
-
-HINSTANCE AfxGetResourceHandle() {
-    return &g_programModule;
-}
-HINSTANCE AfxGetInstanceHandle() {
-    return &g_programModule;
-}
-
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
-    if (hInstance != &g_programModule || !IS_INTRESOURCE(lpIconName))
+    if (hInstance != GetModuleHandleA(nullptr) || !IS_INTRESOURCE(lpIconName))
         return nullptr;
-    auto nId = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(lpIconName));
+    auto id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(lpIconName));
     static std::map<UINT, std::unique_ptr<IconObject>> loaded;
-    if (auto it = loaded.find(nId); it != loaded.end())
+    if (auto it = loaded.find(id); it != loaded.end())
         return it->second.get();
-    const IconResource* pResource = FindIconResource(nId);
-    if (pResource == nullptr)
+    const IconResource* resource = FindIconResource(id);
+    if (resource == nullptr)
         return nullptr;
-    auto pIcon =
-        std::make_unique<IconObject>(ImageSized(*pResource, 32), ImageSized(*pResource, 16));
-    HICON hIcon = pIcon.get();
-    loaded.emplace(nId, std::move(pIcon));
-    return hIcon;
+    auto icon = std::make_unique<IconObject>(ImageSized(*resource, 32), ImageSized(*resource, 16));
+    HICON handle = icon.get();
+    loaded.emplace(id, std::move(icon));
+    return handle;
 }
 
 int GetSystemMetrics(int nIndex) {

@@ -6,12 +6,9 @@
 
 #include "platform/base/winhandles.h"
 
-// The program's own module, the only one resources are loaded from.
-HINSTANCE AfxGetResourceHandle();
-HINSTANCE AfxGetInstanceHandle();
-
-// The icon named by MAKEINTRESOURCEA(number) in the program's resources, or nullptr when there
-// is no such icon or the name is not a number.
+// The icon named by MAKEINTRESOURCEA(number) in the resources of the program's module
+// (GetModuleHandleA(nullptr)), or nullptr when hInstance is not that module, there is no such
+// icon or the name is not a number.
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 
 // SM_CXICON and SM_CYICON (32, the large icon's size); 0 for any other index.

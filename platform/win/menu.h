@@ -1,24 +1,10 @@
 #pragma once
 
 // Menus: the system menu a dialog with WS_SYSMENU carries, and the items the program appends
-// to it. The window owns its system menu; a CMenu obtained from a handle belongs to the menu
-// and lives as long as it does. Choosing an item sends WM_SYSCOMMAND with the item's command
-// to the window.
+// to it. The window owns its system menu. Choosing an item sends WM_SYSCOMMAND with the item's
+// command to the window.
 
 #include "platform/base/winhandles.h"
-#include "platform/text/cstring.h"
-
-class CMenu {
-public:
-    HMENU m_hMenu = nullptr;
-
-    static CMenu* FromHandle(HMENU hMenu);
-
-    BOOL AppendMenuA(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCSTR lpszNewItem = nullptr);
-    int GetMenuItemCount() const;
-    UINT GetMenuItemID(int nPos) const;
-    int GetMenuStringA(UINT nIDItem, CString& rString, UINT nFlags) const;
-};
 
 constexpr UINT MF_BYCOMMAND = 0x0000;
 constexpr UINT MF_BYPOSITION = 0x0400;
@@ -26,6 +12,8 @@ constexpr UINT MF_BYPOSITION = 0x0400;
 // The window's system menu, or nullptr when it has none; bRevert puts the standard items back
 // and returns nullptr.
 HMENU GetSystemMenu(HWND hWnd, BOOL bRevert);
+// Whether the handle names a live menu.
+BOOL IsMenu(HMENU hMenu);
 // Appends a string item (MF_STRING, with its command and text) or a separator (MF_SEPARATOR).
 // Allocation failure throws std::bad_alloc and leaves the menu as it was.
 BOOL AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem);

@@ -8,34 +8,32 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/menu.h"
+#include "platform/base/winhandles.h"
 
 class MenuObject {
 public:
     struct Item {
-        UINT nFlags;
-        UINT nId;
+        UINT flags;
+        UINT id;
         std::string text;
     };
 
     MenuObject();
+    ~MenuObject();
     MenuObject(const MenuObject&) = delete;
     MenuObject& operator=(const MenuObject&) = delete;
+
+    static bool IsLive(const MenuObject* menu);
 
     // Replaces the items with the system menu's standard ones.
     void SetStandardSystemItems();
 
     std::vector<Item>& Items() { return m_items; }
-    CMenu& Wrapper() { return m_wrapper; }
-
-    static bool IsLive(const MenuObject* hMenu);
-    ~MenuObject();
 
 private:
     std::vector<Item> m_items;
-    CMenu m_wrapper;
 };
 
 // Opens the window's system menu at a screen position and, when an item is chosen, sends
 // WM_SYSCOMMAND with its command to the window.
-void TrackSystemMenu(HWND hWnd, QPoint globalPos);
+void TrackSystemMenu(HWND window, QPoint globalPos);

@@ -1,36 +1,29 @@
 #include "platform/win/modal_loop.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <chrono>
-#include <vector>
 
 #include "platform/base/winmsg.h"
 #include "platform/files/find.h"
-#include "platform/win/dialog_window.h"
 #include "platform/win/dispatch.h"
+#include "platform/win/modal_state.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/window_api.h"
 #include "platform/win/window_object.h"
 
 namespace {
 
-std::vector<HWND> g_modalStack;
 std::function<void(HWND)> g_hook;
-// How many modal loops are waiting for display events now: only a message posted while one
-// is (by a handler of those events) needs to wake it; one posted by a step is seen at once.
-int g_nWaiting = 0;
 
 // Input and painting are served about as often as a display refreshes, not after every
-// message: a scan of many small subfolders posts tens of thousands of steps a second, and
-// serving the display after each would cost more than the steps. Each step still sets the
-// figures and the bar, which only records their new state; the painting that follows shows the
-// latest of them.
+// message: a scan posts tens of thousands of steps a second, and serving the display after
+// each would cost more than the steps.
 constexpr std::chrono::milliseconds kServeInterval{16};
 
 // When the loop last let the display serve input; none when a modal run begins, so that the
-// first message of every run is followed by a turn and the window appears and answers as soon
-// as the first step is done.
+// first message of every run is followed by a turn and the window appears at once.
 std::chrono::steady_clock::time_point g_lastServed;
 
 // Whether the loop lets the display serve input and painting after the message it has just
@@ -44,19 +37,26 @@ bool ShouldServeInput() {
     return true;
 }
 
-bool LoopGoesOn(HWND hDialog) {
-    if (!IsWindow(hDialog))
-        return false;
-    return !static_cast<DialogWindow*>(hDialog)->ModalEnded();
+// Only a message posted while a loop waits (by a handler of display events) needs to wake it;
+// one posted by a step is seen at once.
+void WakeWaitingLoop() {
+    if (!ModalLoopIsWaiting())
+        return;
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
 }
 
-class ModalStackEntry {
-public:
-    explicit ModalStackEntry(HWND hDialog) { g_modalStack.push_back(hDialog); }
-    ~ModalStackEntry() { g_modalStack.pop_back(); }
-    ModalStackEntry(const ModalStackEntry&) = delete;
-    ModalStackEntry& operator=(const ModalStackEntry&) = delete;
-};
+void InstallWakeFunction() {
+    static const bool installed = [] {
+        ThreadMessageQueue().SetWakeFunction(&WakeWaitingLoop);
+        return true;
+    }();
+    (void)installed;
+}
+
+bool LoopGoesOn(HWND dialog, const ModalRun& run) {
+    return IsWindow(dialog) && !run.Ended();
+}
 
 } // namespace
 
@@ -68,39 +68,31 @@ BOOL DispatchOnePostedMessage() {
     return TRUE;
 }
 
-bool ModalLoopIsWaiting() {
-    return g_nWaiting > 0;
-}
-
-HWND ActiveModalDialog() {
-    return g_modalStack.empty() ? nullptr : g_modalStack.back();
-}
-
 void SetModalLoopHook(std::function<void(HWND)> hook) {
     g_hook = std::move(hook);
 }
 
-LRESULT RunModalLoop(HWND hDialog) {
-    if (!IsWindow(hDialog) || hDialog->GetKind() != WindowObject::Kind::Dialog)
-        return -1;
-    ModalStackEntry entry(hDialog);
+namespace {
+
+LRESULT RunUntilEnded(HWND dialog) {
+    ModalRun run(dialog);
     g_lastServed = {};
-    bool bShowPending = !IsWindowVisible(hDialog);
+    bool showPending = !IsWindowVisible(dialog);
     auto showIfPending = [&] {
-        if (bShowPending && IsWindow(hDialog)) {
-            bShowPending = false;
-            ShowWindow(hDialog, SW_SHOWNORMAL);
+        if (showPending && IsWindow(dialog)) {
+            showPending = false;
+            ShowWindow(dialog, SW_SHOWNORMAL);
         }
     };
-    while (LoopGoesOn(hDialog)) {
+    while (LoopGoesOn(dialog, run)) {
         if (g_hook) {
             FlushWindowUpdates();
-            g_hook(hDialog);
-            if (!LoopGoesOn(hDialog))
+            g_hook(dialog);
+            if (!LoopGoesOn(dialog, run))
                 break;
         }
         if (DispatchOnePostedMessage()) {
-            if (ShouldServeInput() && LoopGoesOn(hDialog)) {
+            if (ShouldServeInput() && LoopGoesOn(dialog, run)) {
                 showIfPending();
                 FlushWindowUpdates();
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -109,20 +101,26 @@ LRESULT RunModalLoop(HWND hDialog) {
         }
         showIfPending();
         FlushWindowUpdates();
-        // Each step of a scan queues the next, so with nothing queued the scan has ended and
-        // the descriptor its steps shared is given back: the scanned folder's file system is
-        // not kept busy while the window shows the figures.
+        // Each step of a scan queues the next, so with nothing queued the scan has ended.
         FindReleaseKeptDescriptor();
         // Tests drive the loop through the hook, so with a hook the loop never sleeps.
         if (g_hook) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             continue;
         }
-        ++g_nWaiting;
+        ModalWait waiting;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        --g_nWaiting;
     }
-    if (!IsWindow(hDialog))
+    return IsWindow(dialog) ? run.Result() : -1;
+}
+
+} // namespace
+
+LRESULT RunModalLoop(HWND dialog) {
+    if (!IsWindow(dialog) || dialog->Kind() != WindowKind::Dialog)
         return -1;
-    return static_cast<DialogWindow*>(hDialog)->ModalResult();
+    InstallWakeFunction();
+    LRESULT result = RunUntilEnded(dialog);
+    // The run has ended here, however it ended; when it was the outermost, none is going on.
+    return result;
 }

@@ -7,25 +7,22 @@
 // inside the layer's per-message handler (dispatch.h). A dialog created hidden is shown the
 // first time the queue is empty or the loop first serves input. A loop nested in a message
 // handler (a dialog opened from a dialog) delivers every window's messages too.
+//
+// Whenever its queue is empty the loop gives the find service's kept descriptor back
+// (FindReleaseKeptDescriptor), so that a finished scan keeps no folder open.
 
 #include <functional>
 
 #include "platform/base/winhandles.h"
 
-// Runs until EndDialog ends hDialog's run, or the window is destroyed; returns EndDialog's
+// Runs until EndDialog ends the dialog's run, or the window is destroyed; returns EndDialog's
 // result (-1 if the window went without it).
-LRESULT RunModalLoop(HWND hDialog);
+LRESULT RunModalLoop(HWND dialog);
 
 // Delivers the oldest posted message; FALSE when the queue was empty.
 BOOL DispatchOnePostedMessage();
 
-// Whether a modal loop is waiting for display events, so that a posted message must wake it.
-bool ModalLoopIsWaiting();
-
-// The dialog whose modal loop is innermost now, or nullptr.
-HWND ActiveModalDialog();
-
 // For tests: called by every modal loop before it takes each posted message (the first time
 // before any), with the loop's dialog. The hook may look at the windows, send input or end the
 // dialog. An empty hook removes it.
-void SetModalLoopHook(std::function<void(HWND hDialog)> hook);
+void SetModalLoopHook(std::function<void(HWND dialog)> hook);

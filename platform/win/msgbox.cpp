@@ -5,15 +5,15 @@
 #include "platform/base/winmsg.h"
 #include "platform/text/textconv.h"
 #include "platform/win/appname.h"
-#include "platform/win/modal_loop.h"
+#include "platform/win/modal_state.h"
 #include "platform/win/window_object.h"
 
 namespace {
 
 std::function<int(const MessageBoxRecord&)> g_hook;
 
-QMessageBox::Icon IconFor(UINT uType) {
-    switch (uType & MB_ICONMASK) {
+QMessageBox::Icon IconFor(UINT type) {
+    switch (type & MB_ICONMASK) {
     case MB_ICONHAND:
         return QMessageBox::Critical;
     case MB_ICONQUESTION:
@@ -37,9 +37,9 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     MessageBoxRecord record{lpText ? lpText : "", lpCaption ? lpCaption : "Error", uType};
     if (g_hook)
         return g_hook(record);
-    QWidget* pParent = WindowObject::IsLive(hWnd) ? hWnd->Widget() : nullptr;
+    QWidget* parent = WindowObject::IsLive(hWnd) ? hWnd->Widget() : nullptr;
     QMessageBox box(IconFor(uType), QString::fromStdString(AnsiToUtf8(record.caption)),
-                    QString::fromStdString(AnsiToUtf8(record.text)), QMessageBox::Ok, pParent);
+                    QString::fromStdString(AnsiToUtf8(record.text)), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     FlushWindowUpdates();
@@ -48,5 +48,5 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
 }
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType) {
-    return MessageBoxA(ActiveModalDialog(), lpszText, AfxGetAppName(), nType);
+    return MessageBoxA(InnermostModalDialog(), lpszText, AfxGetAppName(), nType);
 }

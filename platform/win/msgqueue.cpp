@@ -4,8 +4,8 @@
 
 void PostedMessageQueue::Post(const MSG& msg) {
     m_messages.push_back(msg);
-    if (m_pfnWake)
-        m_pfnWake();
+    if (m_wake)
+        m_wake();
 }
 
 std::optional<MSG> PostedMessageQueue::Take() {

@@ -37,11 +37,11 @@ public:
     // The oldest message without taking it; the queue must not be empty.
     const MSG& Peek() const { return m_messages.front(); }
 
-    void SetWakeFunction(WakeFunction pfnWake) { m_pfnWake = pfnWake; }
+    void SetWakeFunction(WakeFunction wake) { m_wake = wake; }
 
 private:
     std::deque<MSG> m_messages;
-    WakeFunction m_pfnWake = nullptr;
+    WakeFunction m_wake = nullptr;
 };
 
 // The program's queue.

@@ -1,15 +1,7 @@
 #pragma once
 
-// A QProgressBar that draws exactly as the style draws one, but keeps its empty groove as a
-// picture between paintings. The groove does not change as the bar moves, and drawing it is
-// most of the cost of a painting: its hairlines are antialiased, and the raster engine hands
-// the work of each such line to helper threads, a round trip per line, many times a second
-// during a scan. The moving part, the filled contents, is still drawn by the style every time.
-//
-// QProgressBar's own paintEvent also records the value it painted, by which setValue decides
-// whether to repaint at once; this one cannot, so a bar whose value is set with updates on may
-// repaint more often than a plain one. The layer sets values with updates held off
-// (progress_control.cpp), so for it nothing changes.
+// A QProgressBar drawn as the style draws one, but with its empty groove kept as a picture: the
+// groove never changes as the bar moves, and its antialiased lines were most of a painting's cost.
 
 #include <QPixmap>
 #include <QProgressBar>

@@ -5,21 +5,21 @@
 #include "platform/win/progress_bar_widget.h"
 #include "platform/win/resource_data.h"
 
-ProgressControl::ProgressControl(const DialogItemTemplate& item, WindowObject* pDialog,
-                                 QWidget* pParent)
-    : WindowObject(Kind::Progress, item.nId, item.dwStyle, item.dwExStyle, pDialog) {
-    auto* pBar = new ProgressBarWidget(pParent);
-    pBar->setTextVisible(false);
-    pBar->setFocusPolicy(Qt::NoFocus);
-    SetWidget(pBar);
-    SetText(item.pszText ? item.pszText : "");
+ProgressControl::ProgressControl(const DialogItemTemplate& item, WindowObject* dialog,
+                                 QWidget* parent)
+    : WindowObject(WindowKind::Progress, item.id, item.style, item.exStyle, dialog) {
+    auto* bar = new ProgressBarWidget(parent);
+    bar->setTextVisible(false);
+    bar->setFocusPolicy(Qt::NoFocus);
+    SetWidget(bar);
+    SetText(item.text ? item.text : "");
     Show();
 }
 
 LRESULT ProgressControl::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT lResult = m_state.Apply(message, wParam, lParam);
+    LRESULT result = m_state.Apply(message, wParam, lParam);
     RequestSync();
-    return lResult;
+    return result;
 }
 
 void ProgressControl::SyncWidget() {
@@ -30,19 +30,19 @@ void ProgressControl::SyncWidget() {
 // state is only recorded and the bar marked for painting, which the modal loop lets the display
 // do at its own pace: a step of the scan never waits for the display.
 void ProgressControl::Show() {
-    auto* pBar = qobject_cast<QProgressBar*>(Widget());
-    if (pBar == nullptr)
+    auto* bar = qobject_cast<QProgressBar*>(Widget());
+    if (bar == nullptr)
         return;
-    bool bEmpty = m_state.Maximum() <= m_state.Minimum();
-    int nMinimum = bEmpty ? 0 : m_state.Minimum();
-    int nMaximum = bEmpty ? 1 : m_state.Maximum();
-    int nValue = bEmpty ? 0 : m_state.Position();
-    if (pBar->minimum() == nMinimum && pBar->maximum() == nMaximum && pBar->value() == nValue)
+    bool empty = m_state.Maximum() <= m_state.Minimum();
+    int minimum = empty ? 0 : m_state.Minimum();
+    int maximum = empty ? 1 : m_state.Maximum();
+    int value = empty ? 0 : m_state.Position();
+    if (bar->minimum() == minimum && bar->maximum() == maximum && bar->value() == value)
         return;
-    bool bUpdates = pBar->updatesEnabled();
-    pBar->setUpdatesEnabled(false);
-    pBar->setRange(nMinimum, nMaximum);
-    pBar->setValue(nValue);
-    pBar->setUpdatesEnabled(bUpdates);
-    pBar->update();
+    bool updates = bar->updatesEnabled();
+    bar->setUpdatesEnabled(false);
+    bar->setRange(minimum, maximum);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(updates);
+    bar->update();
 }

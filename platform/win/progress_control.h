@@ -10,7 +10,7 @@ struct DialogItemTemplate;
 
 class ProgressControl : public WindowObject {
 public:
-    ProgressControl(const DialogItemTemplate& item, WindowObject* pDialog, QWidget* pParent);
+    ProgressControl(const DialogItemTemplate& item, WindowObject* dialog, QWidget* parent);
 
     LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     const ProgressState& State() const { return m_state; }

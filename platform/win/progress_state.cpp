@@ -4,40 +4,40 @@
 
 #include "platform/base/winmsg.h"
 
-int ProgressState::Clamp(long long nPos) const {
-    if (m_nUpper <= m_nLower)
-        return m_nLower;
-    return static_cast<int>(std::clamp<long long>(nPos, m_nLower, m_nUpper));
+int ProgressState::Clamp(long long pos) const {
+    if (m_upper <= m_lower)
+        return m_lower;
+    return static_cast<int>(std::clamp<long long>(pos, m_lower, m_upper));
 }
 
 LRESULT ProgressState::Apply(UINT message, WPARAM wParam, LPARAM lParam) {
-    int nPrevious = m_nPos;
+    int previous = m_pos;
     switch (message) {
     case PBM_SETRANGE: {
-        LRESULT nOld = MAKELPARAM(static_cast<WORD>(m_nLower), static_cast<WORD>(m_nUpper));
-        m_nLower = LOWORD(static_cast<std::uintptr_t>(lParam));
-        m_nUpper = HIWORD(static_cast<std::uintptr_t>(lParam));
-        m_nPos = Clamp(m_nPos);
-        return nOld;
+        LRESULT old = MAKELPARAM(static_cast<WORD>(m_lower), static_cast<WORD>(m_upper));
+        m_lower = LOWORD(static_cast<std::uintptr_t>(lParam));
+        m_upper = HIWORD(static_cast<std::uintptr_t>(lParam));
+        m_pos = Clamp(m_pos);
+        return old;
     }
     case PBM_SETPOS:
-        m_nPos = Clamp(static_cast<int>(wParam));
-        return nPrevious;
+        m_pos = Clamp(static_cast<int>(wParam));
+        return previous;
     case PBM_DELTAPOS:
-        m_nPos = Clamp(static_cast<long long>(m_nPos) + static_cast<int>(wParam));
-        return nPrevious;
+        m_pos = Clamp(static_cast<long long>(m_pos) + static_cast<int>(wParam));
+        return previous;
     case PBM_SETSTEP: {
-        int nOld = m_nStep;
-        m_nStep = static_cast<int>(wParam);
-        return nOld;
+        int old = m_step;
+        m_step = static_cast<int>(wParam);
+        return old;
     }
     case PBM_STEPIT: {
-        long long nNext = static_cast<long long>(m_nPos) + m_nStep;
-        m_nPos = nNext > m_nUpper ? m_nLower : Clamp(nNext);
-        return nPrevious;
+        long long next = static_cast<long long>(m_pos) + m_step;
+        m_pos = next > m_upper ? m_lower : Clamp(next);
+        return previous;
     }
     case PBM_GETPOS:
-        return m_nPos;
+        return m_pos;
     default:
         return 0;
     }

@@ -14,16 +14,16 @@ public:
     // returns 0.
     LRESULT Apply(UINT message, WPARAM wParam, LPARAM lParam);
 
-    int Minimum() const { return m_nLower; }
-    int Maximum() const { return m_nUpper; }
-    int Position() const { return m_nPos; }
-    int Step() const { return m_nStep; }
+    int Minimum() const { return m_lower; }
+    int Maximum() const { return m_upper; }
+    int Position() const { return m_pos; }
+    int Step() const { return m_step; }
 
 private:
-    int Clamp(long long nPos) const;
+    int Clamp(long long pos) const;
 
-    int m_nLower = 0;
-    int m_nUpper = 100;
-    int m_nPos = 0;
-    int m_nStep = 10;
+    int m_lower = 0;
+    int m_upper = 100;
+    int m_pos = 0;
+    int m_step = 10;
 };

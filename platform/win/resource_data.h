@@ -2,7 +2,9 @@
 
 // The program's resources as the window layer reads them: dialog templates, the string table
 // and icons. The resources are static data of the program (res/); this header states their
-// shape and the three lookups, which the program's resource module defines. Every pointer a
+// shape and the three lookups, which the program's resource module defines. These lookups are
+// the one place where the platform calls up into the program: the layers below include only
+// the layers before them, and res/ supplies what is declared here. Every pointer a
 // lookup returns stays valid for the whole process; a resource that does not exist yields
 // nullptr.
 
@@ -13,27 +15,27 @@
 
 // One control of a dialog template. Positions and sizes are in dialog units. The class is
 // "Button", "Static" or "msctls_progress32". A static icon names its icon by number in
-// wResourceId; every other control has its text in pszText.
+// resourceId; every other control has its text.
 struct DialogItemTemplate {
-    int nId; // -1 for a control without a number of its own
-    const char* pszClass;
-    const char* pszText;
-    WORD wResourceId;
+    int id; // -1 for a control without a number of its own
+    const char* className;
+    const char* text;
+    WORD resourceId;
     short x, y, cx, cy;
-    DWORD dwStyle;
-    DWORD dwExStyle;
+    DWORD style;
+    DWORD exStyle;
 };
 
 // A dialog template: its controls are listed in tab order.
 struct DialogTemplate {
-    UINT nId;
-    bool bExtended;
-    const char* pszCaption;
-    const char* pszFontFace;
-    int nPointSize;
+    UINT id;
+    bool extended;
+    const char* caption;
+    const char* fontFace;
+    int pointSize;
     short x, y, cx, cy;
-    DWORD dwStyle;
-    DWORD dwExStyle;
+    DWORD style;
+    DWORD exStyle;
     std::span<const DialogItemTemplate> items;
 };
 
@@ -46,10 +48,10 @@ struct IconImageData {
 
 // An icon resource: its images, largest first.
 struct IconResource {
-    UINT nId;
+    UINT id;
     std::span<const IconImageData> images;
 };
 
-const DialogTemplate* FindDialogResource(UINT nId);
-const char* FindStringResource(UINT nId);
-const IconResource* FindIconResource(UINT nId);
+const DialogTemplate* FindDialogResource(UINT id);
+const char* FindStringResource(UINT id);
+const IconResource* FindIconResource(UINT id);

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/win/icons.h"
+#include "platform/win/module.h"
 #include "platform/win/resource_data.h"
 
 int LoadStringA(HINSTANCE hInstance, UINT nID, LPSTR lpBuffer, int nBufferMax) {
     if (lpBuffer == nullptr || nBufferMax <= 0)
         return 0;
     lpBuffer[0] = '\0';
-    const char* pszText = hInstance == AfxGetResourceHandle() ? FindStringResource(nID) : nullptr;
-    if (pszText == nullptr)
+    const char* text = hInstance == GetModuleHandleA(nullptr) ? FindStringResource(nID) : nullptr;
+    if (text == nullptr)
         return 0;
-    std::size_t n = std::min(std::strlen(pszText), static_cast<std::size_t>(nBufferMax - 1));
-    std::memcpy(lpBuffer, pszText, n);
+    std::size_t n = std::min(std::strlen(text), static_cast<std::size_t>(nBufferMax - 1));
+    std::memcpy(lpBuffer, text, n);
     lpBuffer[n] = '\0';
     return static_cast<int>(n);
 }

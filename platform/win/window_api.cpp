@@ -1,38 +1,17 @@
 #include "platform/win/window_api.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 
 #include "platform/base/winmsg.h"
-#include "platform/win/dialog_window.h"
-#include "platform/win/modal_loop.h"
+#include "platform/win/modal_state.h"
 #include "platform/win/msgqueue.h"
-
-namespace {
-
-void WakeEventLoop() {
-    if (!ModalLoopIsWaiting())
-        return;
-    if (auto* pDispatcher = QAbstractEventDispatcher::instance())
-        pDispatcher->wakeUp();
-}
-
-DialogWindow* AsDialog(HWND hWnd) {
-    if (!WindowObject::IsLive(hWnd) || hWnd->GetKind() != WindowObject::Kind::Dialog)
-        return nullptr;
-    return static_cast<DialogWindow*>(hWnd);
-}
-
-} // namespace
+#include "platform/win/window_object.h"
 
 BOOL PostMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!WindowObject::IsLive(hWnd))
         return FALSE;
-    PostedMessageQueue& queue = ThreadMessageQueue();
-    queue.SetWakeFunction(&WakeEventLoop);
-    queue.Post({hWnd, message, wParam, lParam});
+    ThreadMessageQueue().Post({hWnd, message, wParam, lParam});
     return TRUE;
 }
 
@@ -79,25 +58,25 @@ int GetWindowTextLengthA(HWND hWnd) {
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     if (!WindowObject::IsLive(hWnd) || hWnd->Widget() == nullptr)
         return FALSE;
-    QWidget* pWidget = hWnd->Widget();
-    BOOL bWasVisible = pWidget->isVisible() ? TRUE : FALSE;
+    QWidget* widget = hWnd->Widget();
+    BOOL wasVisible = widget->isVisible() ? TRUE : FALSE;
     switch (nCmdShow) {
     case SW_HIDE:
-        pWidget->hide();
+        widget->hide();
         break;
     case SW_SHOWMINIMIZED:
-        pWidget->showMinimized();
+        widget->showMinimized();
         break;
     case SW_RESTORE:
-        pWidget->showNormal();
+        widget->showNormal();
         break;
     default:
-        pWidget->show();
-        if (pWidget->isWindow())
-            pWidget->activateWindow();
+        widget->show();
+        if (widget->isWindow())
+            widget->activateWindow();
         break;
     }
-    return bWasVisible;
+    return wasVisible;
 }
 
 BOOL IsWindowVisible(HWND hWnd) {
@@ -119,9 +98,9 @@ BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
     if (!WindowObject::IsLive(hWnd))
         return FALSE;
-    BOOL bWasDisabled = hWnd->IsEnabled() ? FALSE : TRUE;
+    BOOL wasDisabled = hWnd->IsEnabled() ? FALSE : TRUE;
     hWnd->SetEnabled(bEnable != FALSE);
-    return bWasDisabled;
+    return wasDisabled;
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {
@@ -134,30 +113,42 @@ HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
     return hDlg->FindChild(nIDDlgItem);
 }
 
-int GetDlgCtrlID(HWND hWnd) {
-    return WindowObject::IsLive(hWnd) ? hWnd->Id() : 0;
-}
-
 HWND GetParent(HWND hWnd) {
     return WindowObject::IsLive(hWnd) ? hWnd->Parent() : nullptr;
 }
 
 BOOL EndDialog(HWND hDlg, LPARAM nResult) {
-    DialogWindow* pDialog = AsDialog(hDlg);
-    if (pDialog == nullptr)
+    if (!WindowObject::IsLive(hDlg) || hDlg->Kind() != WindowKind::Dialog)
         return FALSE;
-    pDialog->EndModal(nResult);
+    MarkModalRunEnded(hDlg, nResult);
     return TRUE;
 }
 
 BOOL DestroyWindow(HWND hWnd) {
     if (!WindowObject::IsLive(hWnd))
         return FALSE;
-    if (WindowObject* pParent = hWnd->Parent();
-        pParent && hWnd->GetKind() != WindowObject::Kind::Dialog) {
-        pParent->DestroyChild(hWnd);
+    if (WindowObject* parent = hWnd->Parent(); parent && hWnd->Kind() != WindowKind::Dialog) {
+        parent->DestroyChild(hWnd);
         return TRUE;
     }
     DestroyTopLevelWindow(hWnd);
     return TRUE;
+}
+
+HWND SetFocus(HWND hWnd) {
+    if (!WindowObject::IsLive(hWnd) || hWnd->Widget() == nullptr)
+        return nullptr;
+    hWnd->Widget()->setFocus();
+    return nullptr;
+}
+
+HWND GetActiveWindow() {
+    return InnermostModalDialog();
+}
+
+HWND SetActiveWindow(HWND hWnd) {
+    HWND previous = GetActiveWindow();
+    if (WindowObject::IsLive(hWnd) && hWnd->Widget())
+        hWnd->Widget()->activateWindow();
+    return previous;
 }

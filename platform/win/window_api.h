@@ -40,9 +40,17 @@ BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
 BOOL EnableWindow(HWND hWnd, BOOL bEnable);
 BOOL IsWindowEnabled(HWND hWnd);
 
+// Gives the window the keyboard focus; returns nullptr, the layer keeping no record of the
+// window that had it.
+HWND SetFocus(HWND hWnd);
+// The program's windows are all modal dialogs, so the active one is the dialog whose modal run is
+// innermost; nullptr when no run is going on.
+HWND GetActiveWindow();
+// Asks the display to activate the window; returns the window that was active.
+HWND SetActiveWindow(HWND hWnd);
+
 // The dialog's control with the given number, or nullptr.
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
-int GetDlgCtrlID(HWND hWnd);
 // The dialog that holds a control, or the owner of a dialog; nullptr for none.
 HWND GetParent(HWND hWnd);
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "platform/afx/winapp.h"
-#include "platform/afx/wnd.h"
 #include "platform/text/textconv.h"
 #include "platform/win/fault_injection.h"
+#include "platform/win/modal_state.h"
 #include "platform/win/msgqueue.h"
+#include "platform/win/window_procedure.h"
 
 namespace {
 
@@ -29,22 +29,21 @@ std::vector<std::unique_ptr<WindowObject>>& TopLevelWindows() {
 
 } // namespace
 
-WindowObject::WindowObject(Kind kind, int nId, DWORD dwStyle, DWORD dwExStyle,
-                           WindowObject* pParent)
-    : m_kind(kind), m_nId(nId), m_dwStyle(dwStyle), m_dwExStyle(dwExStyle), m_pParent(pParent) {
+WindowObject::WindowObject(WindowKind kind, int id, DWORD style, DWORD exStyle,
+                           WindowObject* parent)
+    : m_kind(kind), m_id(id), m_style(style), m_exStyle(exStyle), m_parent(parent) {
     LiveWindows().insert(this);
 }
 
 WindowObject::~WindowObject() {
-    if (m_bSyncPending)
+    if (m_syncPending)
         std::erase(PendingSyncs(), this);
     DestroyChildren();
     LiveWindows().erase(this);
     ThreadMessageQueue().Purge(this);
-    if (m_pWnd != nullptr) {
-        AfxOnWindowDestroyed(m_pWnd);
-        m_pWnd->m_hWnd = nullptr;
-    }
+    ForgetModalRuns(this);
+    if (WindowProcedure* procedure = std::exchange(m_procedure, nullptr))
+        procedure->WindowDestroyed();
     DeleteWidget();
 }
 
@@ -53,13 +52,13 @@ void WindowObject::DestroyChildren() {
         m_children.pop_back();
 }
 
-bool WindowObject::IsLive(const WindowObject* hWnd) {
-    return hWnd != nullptr && LiveWindows().contains(hWnd);
+bool WindowObject::IsLive(const WindowObject* window) {
+    return window != nullptr && LiveWindows().contains(window);
 }
 
 LRESULT WindowObject::Proc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_pWnd != nullptr)
-        return m_pWnd->WindowProc(message, wParam, lParam);
+    if (m_procedure != nullptr)
+        return m_procedure->WindowProc(message, wParam, lParam);
     return DefaultProc(message, wParam, lParam);
 }
 
@@ -72,82 +71,98 @@ void WindowObject::SetText(std::string_view text) {
         return;
     CheckWindowTextAllocation();
     m_text.assign(text);
-    ++m_nTextChanges;
+    ++m_textChanges;
     RequestSync();
 }
 
 void WindowObject::RequestSync() {
-    if (m_bSyncPending)
+    if (m_syncPending)
         return;
-    m_bSyncPending = true;
+    m_syncPending = true;
     PendingSyncs().push_back(this);
 }
 
 void FlushWindowUpdates() {
     std::vector<WindowObject*> pending;
     pending.swap(PendingSyncs());
-    for (WindowObject* pWindow : pending) {
-        pWindow->m_bSyncPending = false;
-        pWindow->SyncWidget();
+    for (WindowObject* window : pending) {
+        window->m_syncPending = false;
+        window->SyncWidget();
     }
 }
 
 bool WindowObject::IsEnabled() const {
-    if (m_kind == Kind::Dialog)
-        return !m_bDialogDisabled;
-    return m_pWidget && m_pWidget->isEnabled();
+    if (m_kind == WindowKind::Dialog)
+        return !m_dialogDisabled;
+    return m_widget && m_widget->isEnabled();
 }
 
-void WindowObject::SetEnabled(bool bEnabled) {
-    if (m_kind == Kind::Dialog)
-        m_bDialogDisabled = !bEnabled;
-    else if (m_pWidget)
-        m_pWidget->setEnabled(bEnabled);
+void WindowObject::SetEnabled(bool enabled) {
+    if (m_kind == WindowKind::Dialog)
+        m_dialogDisabled = !enabled;
+    else if (m_widget)
+        m_widget->setEnabled(enabled);
 }
 
-WindowObject* WindowObject::AddChild(std::unique_ptr<WindowObject> pChild) {
-    m_children.push_back(std::move(pChild));
+WindowObject* WindowObject::AddChild(std::unique_ptr<WindowObject> child) {
+    m_children.push_back(std::move(child));
     return m_children.back().get();
 }
 
-WindowObject* WindowObject::FindChild(int nId) const {
-    for (const auto& pChild : m_children) {
-        if (pChild->Id() == nId)
-            return pChild.get();
+WindowObject* WindowObject::FindChild(int id) const {
+    for (const auto& child : m_children) {
+        if (child->Id() == id)
+            return child.get();
     }
     return nullptr;
 }
 
-void WindowObject::DestroyChild(WindowObject* pChild) {
+void WindowObject::DestroyChild(WindowObject* child) {
     auto it = std::find_if(m_children.begin(), m_children.end(),
-                           [pChild](const auto& p) { return p.get() == pChild; });
+                           [child](const auto& p) { return p.get() == child; });
     if (it != m_children.end())
         m_children.erase(it);
 }
 
-WindowObject* AdoptTopLevelWindow(std::unique_ptr<WindowObject> pWindow) {
-    TopLevelWindows().push_back(std::move(pWindow));
+WindowObject* AdoptTopLevelWindow(std::unique_ptr<WindowObject> window) {
+    TopLevelWindows().push_back(std::move(window));
     return TopLevelWindows().back().get();
 }
 
-void DestroyTopLevelWindow(WindowObject* pWindow) {
+void DestroyTopLevelWindow(WindowObject* window) {
     auto& windows = TopLevelWindows();
     auto it = std::find_if(windows.begin(), windows.end(),
-                           [pWindow](const auto& p) { return p.get() == pWindow; });
+                           [window](const auto& p) { return p.get() == window; });
     if (it == windows.end())
         return;
     // Take it out of the list first, so that nothing reached from its destruction finds it.
-    std::unique_ptr<WindowObject> pDoomed = std::move(*it);
+    std::unique_ptr<WindowObject> doomed = std::move(*it);
     windows.erase(it);
 }
 
-QString DisplayText(std::string_view text, bool bPrefix) {
+BOOL AttachWindowProcedure(HWND window, WindowProcedure* procedure) {
+    if (!WindowObject::IsLive(window) || window->Procedure() != nullptr || procedure == nullptr)
+        return FALSE;
+    window->SetProcedure(procedure);
+    return TRUE;
+}
+
+void DetachWindowProcedure(HWND window, const WindowProcedure* procedure) {
+    if (WindowObject::IsLive(window) && window->Procedure() == procedure)
+        window->SetProcedure(nullptr);
+}
+
+WindowProcedure* WindowProcedureOf(HWND window) {
+    return WindowObject::IsLive(window) ? window->Procedure() : nullptr;
+}
+
+QString DisplayText(std::string_view text, bool prefix) {
     QString shown = QString::fromStdString(AnsiToUtf8(text));
     QString result;
     result.reserve(shown.size());
     for (qsizetype i = 0; i < shown.size(); ++i) {
         QChar ch = shown[i];
-        if (bPrefix && ch == u'&') {
+        if (prefix && ch == u'&') {
             if (i + 1 < shown.size() && shown[i + 1] == u'&') {
                 result += u'&';
                 ++i;

@@ -5,8 +5,8 @@
 //
 // A dialog window owns its widget and its controls; a control's widget is a child of the
 // dialog's widget. Destroying a window destroys its controls first, drops the messages still
-// queued for all of them, and detaches any CWnd attached to them. The registry of live windows
-// is what makes a stale handle harmless.
+// queued for all of them, and tells the object attached to it (window_procedure.h). The
+// registry of live windows is what makes a stale handle harmless.
 
 #include <QPointer>
 #include <QWidget>
@@ -17,33 +17,31 @@
 
 #include "platform/base/winhandles.h"
 
-class CWnd;
-class QPainter;
+class WindowProcedure;
 
-void FlushWindowUpdates();
+enum class WindowKind { Dialog, Static, Icon, Button, GroupBox, Progress };
 
 class WindowObject {
 public:
-    enum class Kind { Dialog, Static, Icon, Button, GroupBox, Progress };
-
-    WindowObject(Kind kind, int nId, DWORD dwStyle, DWORD dwExStyle, WindowObject* pParent);
+    WindowObject(WindowKind kind, int id, DWORD style, DWORD exStyle, WindowObject* parent);
     virtual ~WindowObject();
     WindowObject(const WindowObject&) = delete;
     WindowObject& operator=(const WindowObject&) = delete;
 
-    // Whether hWnd names a live window.
-    static bool IsLive(const WindowObject* hWnd);
+    // Whether window names a live window.
+    static bool IsLive(const WindowObject* window);
 
-    // Delivers a message: to the attached CWnd if there is one, else to the default processing.
+    // Delivers a message: to the attached object if there is one, else to the default
+    // processing.
     LRESULT Proc(UINT message, WPARAM wParam, LPARAM lParam);
     // The default processing for this kind of window.
     virtual LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-    Kind GetKind() const { return m_kind; }
-    int Id() const { return m_nId; }
-    DWORD Style() const { return m_dwStyle; }
-    DWORD ExStyle() const { return m_dwExStyle; }
-    WindowObject* Parent() const { return m_pParent; }
+    WindowKind Kind() const { return m_kind; }
+    int Id() const { return m_id; }
+    DWORD Style() const { return m_style; }
+    DWORD ExStyle() const { return m_exStyle; }
+    WindowObject* Parent() const { return m_parent; }
 
     // The exact bytes of the window's text.
     const std::string& Text() const { return m_text; }
@@ -51,30 +49,30 @@ public:
     void SetText(std::string_view text);
     // How many times the text has been set to something new; tests use it to see which
     // controls a copy touched.
-    int TextChangeCount() const { return m_nTextChanges; }
+    int TextChangeCount() const { return m_textChanges; }
 
-    QWidget* Widget() const { return m_pWidget; }
+    QWidget* Widget() const { return m_widget; }
 
     // Whether the window takes input. A dialog keeps its look while disabled (its controls do
     // not turn grey, as they do when Qt disables a window); a control is disabled in Qt.
     bool IsEnabled() const;
-    void SetEnabled(bool bEnabled);
+    void SetEnabled(bool enabled);
 
-    CWnd* AttachedWnd() const { return m_pWnd; }
-    void Attach(CWnd* pWnd) { m_pWnd = pWnd; }
+    WindowProcedure* Procedure() const { return m_procedure; }
+    void SetProcedure(WindowProcedure* procedure) { m_procedure = procedure; }
 
     // Controls, in template order (the tab order).
     const std::vector<std::unique_ptr<WindowObject>>& Children() const { return m_children; }
-    WindowObject* AddChild(std::unique_ptr<WindowObject> pChild);
-    WindowObject* FindChild(int nId) const;
+    WindowObject* AddChild(std::unique_ptr<WindowObject> child);
+    WindowObject* FindChild(int id) const;
     // Removes a control and destroys it.
-    void DestroyChild(WindowObject* pChild);
+    void DestroyChild(WindowObject* child);
 
     // Brings the widget up to the window's state (its text, or a control's own state) now.
     virtual void SyncWidget() { ApplyText(); }
 
 protected:
-    void SetWidget(QWidget* pWidget) { m_pWidget = pWidget; }
+    void SetWidget(QWidget* widget) { m_widget = widget; }
     // Shows the new text on the widget.
     virtual void ApplyText() {}
     // Marks the widget for the next FlushWindowUpdates.
@@ -82,21 +80,22 @@ protected:
     // Destroys the controls, then the widget; a derived window whose widget calls back into it
     // does this in its own destructor.
     void DestroyChildren();
-    void DeleteWidget() { delete m_pWidget.data(); }
+    void DeleteWidget() { delete m_widget.data(); }
 
 private:
-    Kind m_kind;
-    int m_nId;
-    DWORD m_dwStyle;
-    DWORD m_dwExStyle;
-    WindowObject* m_pParent;
-    std::string m_text;
-    int m_nTextChanges = 0;
-    bool m_bDialogDisabled = false;
-    bool m_bSyncPending = false;
     friend void FlushWindowUpdates();
-    QPointer<QWidget> m_pWidget;
-    CWnd* m_pWnd = nullptr;
+
+    WindowKind m_kind;
+    int m_id;
+    DWORD m_style;
+    DWORD m_exStyle;
+    WindowObject* m_parent;
+    std::string m_text;
+    int m_textChanges = 0;
+    bool m_dialogDisabled = false;
+    bool m_syncPending = false;
+    QPointer<QWidget> m_widget;
+    WindowProcedure* m_procedure = nullptr;
     std::vector<std::unique_ptr<WindowObject>> m_children;
 };
 
@@ -107,10 +106,10 @@ private:
 void FlushWindowUpdates();
 
 // Top-level windows (dialogs) are owned here until DestroyWindow.
-WindowObject* AdoptTopLevelWindow(std::unique_ptr<WindowObject> pWindow);
-void DestroyTopLevelWindow(WindowObject* pWindow);
+WindowObject* AdoptTopLevelWindow(std::unique_ptr<WindowObject> window);
+void DestroyTopLevelWindow(WindowObject* window);
 
 // The text to show for window text: converted from the code page, control characters shown
-// as U+FFFD so a one-line control stays one line, and, when bPrefix, '&' taken as the mnemonic
+// as U+FFFD so a one-line control stays one line, and, when prefix, '&' taken as the mnemonic
 // mark ("&&" shows one '&').
-QString DisplayText(std::string_view text, bool bPrefix);
+QString DisplayText(std::string_view text, bool prefix);

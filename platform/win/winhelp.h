@@ -5,6 +5,9 @@
 
 #include "platform/base/winhandles.h"
 
+// WinHelpA commands.
+constexpr UINT HELP_CONTEXT = 0x0001;
+
 BOOL WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, UINT_PTR dwData);
 
 // What the most recent request asked for, for tests.

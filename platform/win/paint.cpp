@@ -1,8 +1,7 @@
-#include "platform/win/paintdc.h"
+#include "platform/win/paint.h"
 
 #include <QPainter>
 
-#include "platform/afx/wnd.h"
 #include "platform/win/device_context.h"
 #include "platform/win/dialog_window.h"
 #include "platform/win/icon_object.h"
@@ -15,15 +14,15 @@ DeviceContext g_idleContext;
 } // namespace
 
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint) {
-    HDC hDC = &g_idleContext;
-    if (WindowObject::IsLive(hWnd) && hWnd->GetKind() == WindowObject::Kind::Dialog)
-        hDC = static_cast<DialogWindow*>(hWnd)->PaintContext();
+    HDC dc = &g_idleContext;
+    if (WindowObject::IsLive(hWnd) && hWnd->Kind() == WindowKind::Dialog)
+        dc = static_cast<DialogWindow*>(hWnd)->PaintContext();
     if (lpPaint) {
-        QRect area = hDC->Area();
-        lpPaint->hdc = hDC;
+        QRect area = dc->Area();
+        lpPaint->hdc = dc;
         lpPaint->rcPaint = {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
     }
-    return hDC;
+    return dc;
 }
 
 BOOL EndPaint(HWND, const PAINTSTRUCT*) {
@@ -33,15 +32,7 @@ BOOL EndPaint(HWND, const PAINTSTRUCT*) {
 BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
     if (hDC == nullptr || hIcon == nullptr)
         return FALSE;
-    if (QPainter* pPainter = hDC->Painter())
-        pPainter->drawImage(x, y, hIcon->Large());
+    if (QPainter* painter = hDC->Painter())
+        painter->drawImage(x, y, hIcon->Large());
     return TRUE;
-}
-
-CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) {
-    m_hDC = BeginPaint(m_hWnd, &m_ps);
-}
-
-CPaintDC::~CPaintDC() {
-    EndPaint(m_hWnd, &m_ps);
 }
