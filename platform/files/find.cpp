@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <variant>
 #include <vector>
 
 #include "platform/files/dir_stream.h"
@@ -35,6 +36,23 @@ struct Anchor {
     UniqueFd fd;
 };
 
+struct Enumeration;
+
+// How an enumeration finds its folder again when it must reopen it, which it does without
+// following a link wherever it can. A folder found in an enumeration still open is reopened
+// as its name there; one found in a folder whose enumeration has ended, as its leaf in that
+// folder, the anchor; any other through its path.
+struct InParent {
+    Enumeration* parent;
+    std::string name;
+};
+struct InAnchor {
+    std::shared_ptr<Anchor> anchor;
+    std::string leaf;
+};
+struct ThroughPath {};
+using Origin = std::variant<ThroughPath, InParent, InAnchor>;
+
 struct Enumeration {
     std::string folder; // the folder as the caller wrote it
     std::string pattern;
@@ -45,13 +63,7 @@ struct Enumeration {
     bool identified = false;
     dev_t dev = 0;
     ino_t ino = 0;
-    // The enumeration this folder was found in, and its name there, while that one is open:
-    // the folder is then reopened relative to it, never through its path again.
-    Enumeration* parent = nullptr;
-    std::string nameInParent;
-    // Otherwise, for a folder found in a folder whose enumeration has ended, that folder: the
-    // folder is reopened as a name in it, again without following a link.
-    std::shared_ptr<Anchor> anchor;
+    Origin origin;
     // The anchor this folder became when it was opened through its path.
     std::shared_ptr<Anchor> founded;
     char lastName[NAME_MAX + 1] = {};
@@ -226,16 +238,18 @@ UniqueFd OpenInParent(Enumeration& parent, const char* name, MountCrossing* cros
         OpenAtFreeing(parent.stream.fd(), name, kOpenFlags | O_NOFOLLOW, &parent, crossing));
 }
 
+UniqueFd Reopen(const Origin& origin, const std::string& folder) {
+    if (const auto* in = std::get_if<InParent>(&origin))
+        return OpenInParent(*in->parent, in->name.c_str());
+    if (const auto* in = std::get_if<InAnchor>(&origin))
+        return OpenInAnchor(*in->anchor, in->leaf);
+    return OpenPath(folder);
+}
+
 // Brings a detached enumeration back onto a descriptor of the same directory, continuing
 // where it stood.
 bool Reattach(Enumeration& e) {
-    UniqueFd fd;
-    if (e.parent)
-        fd = OpenInParent(*e.parent, e.nameInParent.c_str());
-    else if (e.anchor)
-        fd = OpenInAnchor(*e.anchor, e.nameInParent);
-    else
-        fd = OpenPath(e.folder);
+    UniqueFd fd = Reopen(e.origin, e.folder);
     if (!IsFolder(fd.get(), e.dev, e.ino))
         return false;
     return e.stream.Reattach(std::move(fd));
@@ -254,7 +268,8 @@ bool IsOpenFolder(dev_t dev, ino_t ino) {
         Identify(*e);
         if (e->dev == dev && e->ino == ino)
             return true;
-        if (e->anchor && e->anchor->dev == dev && e->anchor->ino == ino)
+        const auto* in = std::get_if<InAnchor>(&e->origin);
+        if (in && in->anchor->dev == dev && in->anchor->ino == ino)
             return true;
     }
     return false;
@@ -334,15 +349,12 @@ Enumeration* Open(std::string_view search) {
     e->identified = identify;
     e->dev = st.st_dev;
     e->ino = st.st_ino;
-    if (parent) {
-        e->parent = parent;
-        e->nameInParent = parent->lastName;
-    } else if (!throughPath) {
-        e->anchor = std::move(anchor);
-        e->nameInParent = std::string(leaf);
-    } else {
+    if (parent)
+        e->origin = InParent{parent, parent->lastName};
+    else if (!throughPath)
+        e->origin = InAnchor{std::move(anchor), std::string(leaf)};
+    else
         e->founded = FoundAnchor(e->folder, st.st_dev, st.st_ino);
-    }
     auto& open = OpenEnumerations();
     open.push_back(std::move(e));
     return open.back().get();
@@ -386,16 +398,18 @@ BOOL FindClose(HANDLE find) {
     Enumeration& closing = **it;
     // A parent that gave up its descriptor gets one back through "..", which costs one call
     // where reopening it by name would cost one per level above it.
-    if (closing.parent && !closing.parent->stream.attached() && closing.stream.attached())
-        ReattachThroughChild(*closing.parent, closing.stream.fd());
+    const auto* in = std::get_if<InParent>(&closing.origin);
+    if (in && !in->parent->stream.attached() && closing.stream.attached())
+        ReattachThroughChild(*in->parent, closing.stream.fd());
     // The recent anchor keeps the descriptor of its own folder for the walks of the folders
     // found in it.
     if (closing.founded && closing.founded == RecentAnchor() && !closing.founded->fd)
         closing.founded->fd = closing.stream.Release();
     // Enumerations found inside this one fall back on their paths.
     for (auto& e : open) {
-        if (e->parent == find)
-            e->parent = nullptr;
+        const auto* found = std::get_if<InParent>(&e->origin);
+        if (found && found->parent == find)
+            e->origin = ThroughPath{};
     }
     open.erase(std::next(it).base());
     return TRUE;
