@@ -23,12 +23,8 @@ namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 
-// A folder and its identity. The folder most recently opened through its path is the anchor:
-// walks of the folders found in it (the subfolders a first listing queued) open them as names
-// in it, so that a folder swapped for a link in the meantime is not followed, and a name
-// holding '\' is taken whole. The recent anchor keeps the descriptor its own enumeration
-// ended with, so that each of those walks opens its folder in one call, without resolving
-// the anchor's path again or checking that it still leads to the same folder.
+// The folder most recently opened through its path: folders found in it are reopened as names
+// in it, so that none swapped for a link is followed, and its kept descriptor saves a lookup.
 struct Anchor {
     std::string folder;
     dev_t dev = 0;
@@ -165,7 +161,7 @@ bool DetachOldest(const Enumeration* keep) {
     for (auto& e : OpenEnumerations()) {
         if (e.get() != keep && e->stream.attached()) {
             Identify(*e);
-            e->stream.Detach();
+            e->stream.Release();
             return true;
         }
     }
