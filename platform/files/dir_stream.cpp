@@ -39,9 +39,10 @@ std::size_t NameLength(const dirent64& d) {
 }
 
 // Released batches are kept for the next directory, so a walk allocates a batch per level of
-// depth rather than per folder.
+// depth rather than per folder. Each thread keeps its own, as read-ahead workers list folders
+// too.
 std::vector<std::unique_ptr<char[]>>& SparedBatches() {
-    static std::vector<std::unique_ptr<char[]>> spared;
+    thread_local std::vector<std::unique_ptr<char[]>> spared;
     return spared;
 }
 

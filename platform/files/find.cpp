@@ -16,6 +16,7 @@
 #include "platform/files/dir_stream.h"
 #include "platform/files/mount_open.h"
 #include "platform/files/path_resolve.h"
+#include "platform/files/read_ahead.h"
 #include "platform/files/wildcard.h"
 #include "platform/text/codepage.h"
 
@@ -30,6 +31,9 @@ struct Anchor {
     dev_t dev = 0;
     ino_t ino = 0;
     UniqueFd fd;
+    // The read-ahead begun at this folder, which lists folders below it through this folder's
+    // descriptor: its enumeration's, then the kept one.
+    std::uint64_t session = 0;
 };
 
 struct Enumeration;
@@ -64,6 +68,12 @@ struct Enumeration {
     std::shared_ptr<Anchor> founded;
     char lastName[NAME_MAX + 1] = {};
     DirStream stream;
+    // With read-ahead, the folder's entries in memory (all of them, or the first part, with
+    // the rest still to come from the stream), and the folder's place in the read-ahead.
+    std::unique_ptr<Listing> listing;
+    std::size_t listed = 0;
+    std::uint64_t session = 0;
+    std::string aheadPath;
 
     explicit Enumeration(UniqueFd fd) : stream(std::move(fd)) {}
 };
@@ -79,19 +89,27 @@ std::shared_ptr<Anchor>& RecentAnchor() {
     return anchor;
 }
 
-// Gives up the recent anchor's kept descriptor, unless it is inUse.
+// Gives up the read-ahead's descriptors, and then the recent anchor's kept descriptor unless it
+// is inUse. True when anything was given up.
 bool ReleaseKeptDescriptor(int inUse) {
+    bool ended = ReadAhead::Instance().End();
     const auto& anchor = RecentAnchor();
     if (!anchor || !anchor->fd || anchor->fd.get() == inUse)
-        return false;
+        return ended;
     anchor->fd.reset();
     return true;
+}
+
+void EndReadAhead(std::uint64_t session) {
+    if (ReadAhead::Instance().Current(session))
+        ReadAhead::Instance().End();
 }
 
 // Makes a folder just opened through its path the recent anchor; the one before gives up its
 // descriptor even while enumerations found in it still refer to it.
 const std::shared_ptr<Anchor>& FoundAnchor(std::string_view folder, dev_t dev, ino_t ino) {
     auto& recent = RecentAnchor();
+    ReadAhead::Instance().End();
     if (recent)
         recent->fd.reset();
     recent = std::make_shared<Anchor>();
@@ -271,6 +289,17 @@ bool IsOpenFolder(dev_t dev, ino_t ino) {
     return false;
 }
 
+void Fill(Enumeration& e, const ListedEntry& entry, WIN32_FIND_DATAA* data) {
+    auto size = static_cast<std::uint64_t>(entry.size);
+    data->dwFileAttributes = entry.directory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(size);
+    std::memcpy(data->cFileName, entry.name.data(), entry.name.size());
+    data->cFileName[entry.name.size()] = '\0';
+    std::memcpy(e.lastName, entry.name.data(), entry.name.size());
+    e.lastName[entry.name.size()] = '\0';
+}
+
 bool FillRecord(Enumeration& e, const DirEntry& entry, WIN32_FIND_DATAA* data) {
     bool directory = entry.type == DT_DIR;
     std::int64_t size = 0;
@@ -281,17 +310,21 @@ bool FillRecord(Enumeration& e, const DirEntry& entry, WIN32_FIND_DATAA* data) {
         directory = S_ISDIR(st.st_mode);
         size = directory ? 0 : st.st_size;
     }
-    data->dwFileAttributes = directory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-    data->nFileSizeHigh = static_cast<DWORD>(static_cast<std::uint64_t>(size) >> 32);
-    data->nFileSizeLow = static_cast<DWORD>(static_cast<std::uint64_t>(size));
-    std::memcpy(data->cFileName, entry.name.data(), entry.name.size());
-    data->cFileName[entry.name.size()] = '\0';
+    Fill(e, {entry.name, directory, size}, data);
     return true;
 }
 
 bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
     if (!EnsureAttached(e))
         return false;
+    if (e.listing) {
+        if (e.listed < e.listing->size()) {
+            Fill(e, e.listing->at(e.listed++), data);
+            return true;
+        }
+        if (e.listing->complete())
+            return false;
+    }
     DirEntry entry{};
     while (e.stream.Next(entry)) {
         if (entry.name.size() > NAME_MAX)
@@ -300,11 +333,30 @@ bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
             continue;
         if (!FillRecord(e, entry, data))
             continue;
-        std::memcpy(e.lastName, entry.name.data(), entry.name.size());
-        e.lastName[entry.name.size()] = '\0';
         return true;
     }
     return false;
+}
+
+// Takes the folder's listing from the read-ahead, or else reads it now and queues its subfolders
+// for the workers. A listing is taken only if it is of the very folder the walker opened, with
+// no entry added, removed or renamed since it was read.
+void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, bool root = false) {
+    ReadAhead& ahead = ReadAhead::Instance();
+    if (!session || (path.empty() && !root) || !ahead.Current(session))
+        return;
+    e.session = session;
+    e.aheadPath = std::move(path);
+    if (!root) {
+        ReadAhead::Stamp read;
+        e.listing = ahead.Take(session, e.aheadPath, read);
+        struct stat st {};
+        if (e.listing && fstat(e.stream.fd(), &st) == 0 && ReadAhead::Stamp::Of(st) == read)
+            return;
+    }
+    e.listing = std::make_unique<Listing>();
+    e.listing->ReadFrom(e.stream, ReadAhead::kListingCap);
+    ahead.Queue(session, e.aheadPath, *e.listing);
 }
 
 Enumeration* Open(std::string_view search) {
@@ -345,12 +397,21 @@ Enumeration* Open(std::string_view search) {
     e->identified = identify;
     e->dev = st.st_dev;
     e->ino = st.st_ino;
-    if (parent)
+    if (parent) {
         e->origin = InParent{parent, parent->lastName};
-    else if (!throughPath)
+        if (e->matchAll && parent->session)
+            PlaceAhead(*e, parent->session,
+                       ReadAhead::ChildPath(parent->aheadPath, parent->lastName));
+    } else if (!throughPath) {
+        if (e->matchAll && anchor->session)
+            PlaceAhead(*e, anchor->session, ReadAhead::ChildPath("", leaf));
         e->origin = InAnchor{std::move(anchor), std::string(leaf)};
-    else
+    } else {
         e->founded = FoundAnchor(e->folder, st.st_dev, st.st_ino);
+        if (e->matchAll)
+            e->founded->session = ReadAhead::Instance().Begin(e->stream.fd());
+        PlaceAhead(*e, e->founded->session, "", true);
+    }
     auto& open = OpenEnumerations();
     open.push_back(std::move(e));
     return open.back().get();
@@ -401,6 +462,12 @@ BOOL FindClose(HANDLE find) {
     // found in it.
     if (closing.founded && closing.founded == RecentAnchor() && !closing.founded->fd)
         closing.founded->fd = closing.stream.Release();
+    // The read-ahead lists through the descriptor that is about to close.
+    if (closing.founded && closing.stream.attached())
+        EndReadAhead(closing.founded->session);
+    // A depth-first walk does not come back to the folders found in this one.
+    if (closing.listing && !closing.aheadPath.empty())
+        ReadAhead::Instance().Discard(closing.session, closing.aheadPath, *closing.listing);
     // Enumerations found inside this one fall back on their paths.
     for (auto& e : open) {
         const auto* found = std::get_if<InParent>(&e->origin);
@@ -417,4 +484,17 @@ int OpenEnumerationCount() {
 
 void FindReleaseKeptDescriptor() {
     ReleaseKeptDescriptor(-1);
+}
+
+void SetFindReadAheadWorkers(int count) {
+    ReadAhead::Instance().SetWorkers(count);
+}
+
+void FindStopReadAhead() {
+    ReadAhead::Instance().Stop();
+    ReleaseKeptDescriptor(-1);
+}
+
+int FindReadAheadThreadCount() {
+    return ReadAhead::Instance().RunningThreads();
 }

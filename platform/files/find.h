@@ -37,3 +37,17 @@ int OpenEnumerationCount();
 // open; the folder is reopened through its path when it is needed again. Harmless when nothing
 // is kept.
 void FindReleaseKeptDescriptor();
+
+// Sets how many worker threads list folders ahead of the walks: 0 leaves every folder to be
+// read on the caller's thread as it is enumerated, and a negative count, the default, chooses
+// by the processors the process may use. Enumerations give the same entries in the same order
+// whatever the count. Stops the workers running now; the next walk starts them.
+void SetFindReadAheadWorkers(int count);
+
+// Stops the read-ahead and gives up the kept descriptor: when it returns, no worker thread runs
+// and, with no enumeration open, no descriptor of the find service is. The next walk starts the
+// workers again.
+void FindStopReadAhead();
+
+// How many read-ahead worker threads are running now.
+int FindReadAheadThreadCount();

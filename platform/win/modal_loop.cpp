@@ -122,6 +122,10 @@ LRESULT RunModalLoop(HWND hDialog) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         --g_nWaiting;
     }
+    // No read-ahead worker, and no descriptor into the scanned folder, outlives the outermost
+    // dialog's run.
+    if (g_modalStack.size() == 1)
+        FindStopReadAhead();
     if (!IsWindow(hDialog))
         return -1;
     return static_cast<DialogWindow*>(hDialog)->ModalResult();

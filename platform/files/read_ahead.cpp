@@ -1,0 +1,277 @@
+#include "platform/files/read_ahead.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+// Listings done and waiting for the walker: enough to run far ahead of it, little beside the
+// 64 MiB the whole program may use.
+constexpr std::size_t kHeldBudget = 16 << 20;
+
+// Enough workers to keep a disk's queue busy even on two processors, and no more than the
+// processors can serve.
+int DefaultWorkers() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    return std::clamp(cpus, 4, 8);
+}
+
+// Opens the folder at path below root, refusing any link on the way and any change of mount,
+// so that nothing outside the root's own tree is read and a cycle cannot be.
+UniqueFd OpenBelow(int root, const std::string& path) {
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
+    return UniqueFd(static_cast<int>(syscall(SYS_openat2, root, path.c_str(), &how, sizeof how)));
+}
+
+} // namespace
+
+ReadAhead& ReadAhead::Instance() {
+    static ReadAhead instance;
+    return instance;
+}
+
+ReadAhead::~ReadAhead() {
+    Stop();
+}
+
+void ReadAhead::SetWorkers(int count) {
+    Stop();
+    m_wanted = count;
+}
+
+int ReadAhead::RunningThreads() {
+    return static_cast<int>(m_threads.size());
+}
+
+std::string ReadAhead::ChildPath(std::string_view path, std::string_view name) {
+    if (path.size() + 1 + name.size() >= PATH_MAX)
+        return {};
+    std::string child;
+    child.reserve(path.size() + 1 + name.size());
+    child.append(path);
+    if (!path.empty())
+        child += '/';
+    child.append(name);
+    return child;
+}
+
+bool ReadAhead::StartThreads() {
+    if (m_wanted < 0)
+        m_wanted = DefaultWorkers();
+    // A child made by fork has none of the workers, so they are stopped before it is made; the
+    // parent's next session starts them again.
+    static const bool stopsAtFork =
+        pthread_atfork([] { ReadAhead::Instance().Stop(); }, nullptr, nullptr) == 0;
+    if (!stopsAtFork)
+        return false;
+    while (static_cast<int>(m_threads.size()) < m_wanted) {
+        try {
+            m_threads.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    return !m_threads.empty();
+}
+
+std::uint64_t ReadAhead::Begin(int fd) {
+    End();
+    if (m_wanted == 0 || !StartThreads())
+        return 0;
+    std::lock_guard lock(m_mutex);
+    m_root = fd;
+    m_session = ++m_lastSession;
+    return m_session;
+}
+
+bool ReadAhead::Current(std::uint64_t session) {
+    std::lock_guard lock(m_mutex);
+    return session && session == m_session;
+}
+
+void ReadAhead::QueueLocked(std::string_view path, const Listing& listing) {
+    // The root's subfolders are walked one at a time, the last listed first; any other
+    // folder's subfolders depth-first, in their order.
+    bool firstOnTop = !path.empty();
+    std::size_t n = listing.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        ListedEntry entry = listing.at(firstOnTop ? n - 1 - k : k);
+        if (!IsDescended(entry))
+            continue;
+        std::string child = ChildPath(path, entry.name);
+        if (child.empty() || !m_slots.try_emplace(child).second)
+            continue;
+        m_stack.push_back(std::move(child));
+    }
+}
+
+void ReadAhead::Queue(std::uint64_t session, std::string_view path, const Listing& listing) {
+    std::lock_guard lock(m_mutex);
+    if (!session || session != m_session)
+        return;
+    QueueLocked(path, listing);
+    m_wake.notify_all();
+}
+
+ReadAhead::Stamp ReadAhead::Stamp::Of(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+}
+
+bool ReadAhead::Stamp::operator==(const Stamp& other) const {
+    auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return dev == other.dev && ino == other.ino && same(mtime, other.mtime) &&
+           same(ctime, other.ctime);
+}
+
+std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::string& path,
+                                         Stamp& stamp) {
+    std::unique_lock lock(m_mutex);
+    if (!session || session != m_session)
+        return nullptr;
+    auto it = m_slots.find(path);
+    if (it == m_slots.end())
+        return nullptr;
+    Slot& slot = it->second;
+    m_done.wait(lock, [&] { return slot.state != State::Reading; });
+    std::unique_ptr<Listing> listing;
+    if (slot.state == State::Done) {
+        listing = std::move(slot.listing);
+        stamp = slot.stamp;
+        m_held -= listing->bytes();
+        m_wake.notify_all();
+    }
+    m_slots.erase(path);
+    return listing;
+}
+
+void ReadAhead::Discard(std::uint64_t session, std::string_view path, const Listing& listing) {
+    std::unique_lock lock(m_mutex);
+    if (!session || session != m_session)
+        return;
+    std::vector<std::string> forget;
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        ListedEntry entry = listing.at(i);
+        if (IsDescended(entry))
+            forget.push_back(ChildPath(path, entry.name));
+    }
+    while (!forget.empty()) {
+        std::string key = std::move(forget.back());
+        forget.pop_back();
+        auto it = m_slots.find(key);
+        if (it == m_slots.end())
+            continue;
+        Slot& slot = it->second;
+        if (slot.state == State::Reading) {
+            // The worker drops a cancelled listing itself; waiting for it keeps what the
+            // workers hold within what the walk may still want.
+            slot.cancel = true;
+            m_done.wait(lock, [&] { return m_slots.find(key) == m_slots.end(); });
+            continue;
+        }
+        if (slot.state == State::Done) {
+            for (std::size_t i = 0; i < slot.listing->size(); ++i) {
+                ListedEntry entry = slot.listing->at(i);
+                if (IsDescended(entry))
+                    forget.push_back(ChildPath(key, entry.name));
+            }
+            m_held -= slot.listing->bytes();
+        }
+        m_slots.erase(it);
+    }
+    m_wake.notify_all();
+}
+
+bool ReadAhead::End() {
+    std::unique_lock lock(m_mutex);
+    if (!m_session)
+        return false;
+    m_session = 0;
+    for (auto it = m_slots.begin(); it != m_slots.end();) {
+        if (it->second.state == State::Reading) {
+            it->second.cancel = true;
+            ++it;
+        } else {
+            it = m_slots.erase(it);
+        }
+    }
+    m_stack.clear();
+    m_held = 0;
+    m_done.wait(lock, [&] { return m_reading == 0; });
+    m_slots.clear();
+    m_root = -1;
+    return true;
+}
+
+void ReadAhead::Stop() {
+    End();
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (auto& thread : m_threads)
+        thread.join();
+    m_threads.clear();
+    std::lock_guard lock(m_mutex);
+    m_stopping = false;
+}
+
+void ReadAhead::Work() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [&] { return m_stopping || (!m_stack.empty() && m_held < kHeldBudget); });
+        if (m_stopping)
+            return;
+        std::string path = std::move(m_stack.back());
+        m_stack.pop_back();
+        auto it = m_slots.find(path);
+        if (it == m_slots.end() || it->second.state != State::Pending)
+            continue;
+        Slot& slot = it->second;
+        slot.state = State::Reading;
+        ++m_reading;
+        int root = m_root;
+        lock.unlock();
+
+        auto listing = std::make_unique<Listing>();
+        struct stat st {};
+        {
+            UniqueFd fd = OpenBelow(root, path);
+            if (fd && fstat(fd.get(), &st) == 0) {
+                DirStream stream(std::move(fd));
+                listing->ReadFrom(stream, kListingCap, &slot.cancel);
+            }
+        }
+
+        lock.lock();
+        --m_reading;
+        if (slot.cancel) {
+            m_slots.erase(path);
+        } else if (listing->complete()) {
+            slot.stamp = Stamp::Of(st);
+            m_held += listing->bytes();
+            QueueLocked(path, *listing);
+            slot.listing = std::move(listing);
+            slot.state = State::Done;
+            m_wake.notify_all();
+        } else {
+            slot.state = State::Failed;
+        }
+        m_done.notify_all();
+    }
+}
