@@ -74,6 +74,9 @@ struct Enumeration {
     std::size_t listed = 0;
     std::uint64_t session = 0;
     std::string aheadPath;
+    // How many of the folders found in this one were looked up in the read-ahead: those are
+    // forgotten there already.
+    std::size_t aheadLookups = 0;
 
     explicit Enumeration(UniqueFd fd) : stream(std::move(fd)) {}
 };
@@ -343,7 +346,7 @@ bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
 // no entry added, removed or renamed since it was read.
 void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, bool root = false) {
     ReadAhead& ahead = ReadAhead::Instance();
-    if (!session || (path.empty() && !root) || !ahead.Current(session))
+    if (!session || (path.empty() && !root))
         return;
     e.session = session;
     e.aheadPath = std::move(path);
@@ -357,6 +360,13 @@ void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, bool ro
     e.listing = std::make_unique<Listing>();
     e.listing->ReadFrom(e.stream, ReadAhead::kListingCap);
     ahead.Queue(session, e.aheadPath, *e.listing);
+}
+
+std::size_t DescendedCount(const Listing& listing) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < listing.size(); ++i)
+        n += IsDescended(listing.at(i)) ? 1 : 0;
+    return n;
 }
 
 Enumeration* Open(std::string_view search) {
@@ -399,9 +409,12 @@ Enumeration* Open(std::string_view search) {
     e->ino = st.st_ino;
     if (parent) {
         e->origin = InParent{parent, parent->lastName};
-        if (e->matchAll && parent->session)
+        // A folder whose name begins with '.' is never queued: the walk does not enter one.
+        if (e->matchAll && parent->session && parent->lastName[0] != '.') {
             PlaceAhead(*e, parent->session,
                        ReadAhead::ChildPath(parent->aheadPath, parent->lastName));
+            ++parent->aheadLookups;
+        }
     } else if (!throughPath) {
         if (e->matchAll && anchor->session)
             PlaceAhead(*e, anchor->session, ReadAhead::ChildPath("", leaf));
@@ -466,7 +479,8 @@ BOOL FindClose(HANDLE find) {
     if (closing.founded && closing.stream.attached())
         EndReadAhead(closing.founded->session);
     // A depth-first walk does not come back to the folders found in this one.
-    if (closing.listing && !closing.aheadPath.empty())
+    if (closing.listing && !closing.aheadPath.empty() &&
+        closing.aheadLookups < DescendedCount(*closing.listing))
         ReadAhead::Instance().Discard(closing.session, closing.aheadPath, *closing.listing);
     // Enumerations found inside this one fall back on their paths.
     for (auto& e : open) {

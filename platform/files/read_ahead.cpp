@@ -18,13 +18,14 @@ namespace {
 // 64 MiB the whole program may use.
 constexpr std::size_t kHeldBudget = 16 << 20;
 
-// Enough workers to keep a disk's queue busy even on two processors, and no more than the
-// processors can serve.
+// One worker more than the processors, so that a disk's queue stays busy even on two, and no
+// more than six: on a warm /usr, more workers than that gain nothing, and on two processors
+// more than three lose to the walker's own thread.
 int DefaultWorkers() {
     cpu_set_t set;
     CPU_ZERO(&set);
     int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-    return std::clamp(cpus, 4, 8);
+    return std::clamp(cpus + 1, 2, 6);
 }
 
 // Opens the folder at path below root, refusing any link on the way and any change of mount,
@@ -115,6 +116,11 @@ void ReadAhead::QueueLocked(std::string_view path, const Listing& listing) {
         if (child.empty() || !m_slots.try_emplace(child).second)
             continue;
         m_stack.push_back(std::move(child));
+        // Waking only idle workers, one per folder, saves the walker from a crowd at the lock.
+        if (m_idle > m_waking) {
+            ++m_waking;
+            m_wake.notify_one();
+        }
     }
 }
 
@@ -123,7 +129,6 @@ void ReadAhead::Queue(std::uint64_t session, std::string_view path, const Listin
     if (!session || session != m_session)
         return;
     QueueLocked(path, listing);
-    m_wake.notify_all();
 }
 
 ReadAhead::Stamp ReadAhead::Stamp::Of(const struct stat& st) {
@@ -147,13 +152,12 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
     if (it == m_slots.end())
         return nullptr;
     Slot& slot = it->second;
-    m_done.wait(lock, [&] { return slot.state != State::Reading; });
+    WaitForRead(lock, [&] { return slot.state != State::Reading; });
     std::unique_ptr<Listing> listing;
     if (slot.state == State::Done) {
         listing = std::move(slot.listing);
         stamp = slot.stamp;
-        m_held -= listing->bytes();
-        m_wake.notify_all();
+        MakeRoom(listing->bytes());
     }
     m_slots.erase(path);
     return listing;
@@ -180,7 +184,7 @@ void ReadAhead::Discard(std::uint64_t session, std::string_view path, const List
             // The worker drops a cancelled listing itself; waiting for it keeps what the
             // workers hold within what the walk may still want.
             slot.cancel = true;
-            m_done.wait(lock, [&] { return m_slots.find(key) == m_slots.end(); });
+            WaitForRead(lock, [&] { return m_slots.find(key) == m_slots.end(); });
             continue;
         }
         if (slot.state == State::Done) {
@@ -189,11 +193,10 @@ void ReadAhead::Discard(std::uint64_t session, std::string_view path, const List
                 if (IsDescended(entry))
                     forget.push_back(ChildPath(key, entry.name));
             }
-            m_held -= slot.listing->bytes();
+            MakeRoom(slot.listing->bytes());
         }
         m_slots.erase(it);
     }
-    m_wake.notify_all();
 }
 
 bool ReadAhead::End() {
@@ -211,7 +214,7 @@ bool ReadAhead::End() {
     }
     m_stack.clear();
     m_held = 0;
-    m_done.wait(lock, [&] { return m_reading == 0; });
+    WaitForRead(lock, [&] { return m_reading == 0; });
     m_slots.clear();
     m_root = -1;
     return true;
@@ -231,10 +234,20 @@ void ReadAhead::Stop() {
     m_stopping = false;
 }
 
+void ReadAhead::MakeRoom(std::size_t bytes) {
+    bool full = m_held >= kHeldBudget;
+    m_held -= bytes;
+    if (full && m_held < kHeldBudget)
+        m_wake.notify_all();
+}
+
 void ReadAhead::Work() {
     std::unique_lock lock(m_mutex);
     for (;;) {
+        ++m_idle;
         m_wake.wait(lock, [&] { return m_stopping || (!m_stack.empty() && m_held < kHeldBudget); });
+        --m_idle;
+        m_waking = std::max(0, m_waking - 1);
         if (m_stopping)
             return;
         std::string path = std::move(m_stack.back());
@@ -268,10 +281,10 @@ void ReadAhead::Work() {
             QueueLocked(path, *listing);
             slot.listing = std::move(listing);
             slot.state = State::Done;
-            m_wake.notify_all();
         } else {
             slot.state = State::Failed;
         }
-        m_done.notify_all();
+        if (m_walkerWaits)
+            m_done.notify_all();
     }
 }

@@ -95,6 +95,14 @@ private:
     };
 
     void Work();
+    // Waits on m_done until done() holds, telling the workers to notify it.
+    template <typename Done> void WaitForRead(std::unique_lock<std::mutex>& lock, Done done) {
+        m_walkerWaits = true;
+        m_done.wait(lock, done);
+        m_walkerWaits = false;
+    }
+    // Drops bytes from what is held, waking the workers that waited for room.
+    void MakeRoom(std::size_t bytes);
     bool StartThreads();
     void QueueLocked(std::string_view path, const Listing& listing);
 
@@ -112,4 +120,7 @@ private:
     std::vector<std::string> m_stack; // pending paths, the next to read last
     std::size_t m_held = 0;           // bytes of listings done and not yet taken
     int m_reading = 0;
+    int m_idle = 0;   // workers waiting for work
+    int m_waking = 0; // of them, those notified and not yet awake
+    bool m_walkerWaits = false;
 };
