@@ -356,6 +356,9 @@ void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, bool ro
         struct stat st {};
         if (e.listing && fstat(e.stream.fd(), &st) == 0 && ReadAhead::Stamp::Of(st) == read)
             return;
+        // What was read below a listing that no longer holds is not wanted either.
+        if (e.listing)
+            ahead.Discard(session, e.aheadPath, *e.listing);
     }
     e.listing = std::make_unique<Listing>();
     e.listing->ReadFrom(e.stream, ReadAhead::kListingCap);

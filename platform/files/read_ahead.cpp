@@ -14,6 +14,9 @@
 
 namespace {
 
+// The most folders a worker takes from the queue at one turn at the lock.
+constexpr std::size_t kBatch = 16;
+
 // Listings done and waiting for the walker: enough to run far ahead of it, little beside the
 // 64 MiB the whole program may use.
 constexpr std::size_t kHeldBudget = 16 << 20;
@@ -242,6 +245,7 @@ void ReadAhead::MakeRoom(std::size_t bytes) {
 }
 
 void ReadAhead::Work() {
+    std::vector<Read> batch;
     std::unique_lock lock(m_mutex);
     for (;;) {
         ++m_idle;
@@ -250,41 +254,67 @@ void ReadAhead::Work() {
         m_waking = std::max(0, m_waking - 1);
         if (m_stopping)
             return;
-        std::string path = std::move(m_stack.back());
-        m_stack.pop_back();
-        auto it = m_slots.find(path);
-        if (it == m_slots.end() || it->second.state != State::Pending)
+        // Several small folders to a turn at the lock, while there are plenty for every worker,
+        // keep the walker from waiting there.
+        std::size_t share = m_stack.size() / (2 * static_cast<std::size_t>(m_wanted));
+        std::size_t take = std::clamp<std::size_t>(share, 1, kBatch);
+        batch.clear();
+        while (batch.size() < take && !m_stack.empty()) {
+            std::string path = std::move(m_stack.back());
+            m_stack.pop_back();
+            auto it = m_slots.find(path);
+            if (it == m_slots.end() || it->second.state != State::Pending)
+                continue;
+            it->second.state = State::Reading;
+            ++m_reading;
+            batch.push_back({std::move(path), &it->second, nullptr, {}});
+        }
+        if (batch.empty())
             continue;
-        Slot& slot = it->second;
-        slot.state = State::Reading;
-        ++m_reading;
         int root = m_root;
         lock.unlock();
-
-        auto listing = std::make_unique<Listing>();
-        struct stat st {};
-        {
-            UniqueFd fd = OpenBelow(root, path);
-            if (fd && fstat(fd.get(), &st) == 0) {
-                DirStream stream(std::move(fd));
-                listing->ReadFrom(stream, kListingCap, &slot.cancel);
+        std::size_t published = 0;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            ReadOne(root, batch[i]);
+            // A walker waiting for one of these is told at once.
+            if (m_walkerWaits.load(std::memory_order_relaxed) || i + 1 == batch.size()) {
+                lock.lock();
+                for (; published <= i; ++published)
+                    Publish(batch[published]);
+                if (m_walkerWaits)
+                    m_done.notify_all();
+                if (i + 1 < batch.size())
+                    lock.unlock();
             }
         }
+    }
+}
 
-        lock.lock();
-        --m_reading;
-        if (slot.cancel) {
-            m_slots.erase(path);
-        } else if (listing->complete()) {
-            slot.stamp = Stamp::Of(st);
-            m_held += listing->bytes();
-            QueueLocked(path, *listing);
-            slot.listing = std::move(listing);
-            slot.state = State::Done;
-        } else {
-            slot.state = State::Failed;
-        }
-        if (m_walkerWaits)
-            m_done.notify_all();
+void ReadAhead::ReadOne(int root, Read& read) {
+    read.listing = std::make_unique<Listing>();
+    if (read.slot->cancel)
+        return;
+    UniqueFd fd = OpenBelow(root, read.path);
+    struct stat st {};
+    if (!fd || fstat(fd.get(), &st) != 0)
+        return;
+    read.stamp = Stamp::Of(st);
+    DirStream stream(std::move(fd));
+    read.listing->ReadFrom(stream, kListingCap, &read.slot->cancel);
+}
+
+void ReadAhead::Publish(Read& read) {
+    Slot& slot = *read.slot;
+    --m_reading;
+    if (slot.cancel) {
+        m_slots.erase(read.path);
+    } else if (read.listing->complete()) {
+        slot.stamp = read.stamp;
+        m_held += read.listing->bytes();
+        QueueLocked(read.path, *read.listing);
+        slot.listing = std::move(read.listing);
+        slot.state = State::Done;
+    } else {
+        slot.state = State::Failed;
     }
 }

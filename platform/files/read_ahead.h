@@ -12,6 +12,7 @@
 // session's own state. What workers hold is bounded: a few MiB of listings not yet taken, and
 // one descriptor each.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -94,7 +95,17 @@ private:
         Stamp stamp;
     };
 
+    // A folder a worker has taken to read.
+    struct Read {
+        std::string path;
+        Slot* slot;
+        std::unique_ptr<Listing> listing;
+        Stamp stamp;
+    };
+
     void Work();
+    void ReadOne(int root, Read& read);
+    void Publish(Read& read);
     // Waits on m_done until done() holds, telling the workers to notify it.
     template <typename Done> void WaitForRead(std::unique_lock<std::mutex>& lock, Done done) {
         m_walkerWaits = true;
@@ -122,5 +133,5 @@ private:
     int m_reading = 0;
     int m_idle = 0;   // workers waiting for work
     int m_waking = 0; // of them, those notified and not yet awake
-    bool m_walkerWaits = false;
+    std::atomic<bool> m_walkerWaits = false;
 };
