@@ -92,10 +92,18 @@ std::shared_ptr<Anchor>& RecentAnchor() {
     return anchor;
 }
 
+// The read-ahead lists folders through descriptors that the open enumerations and the recent
+// anchor hold, so it is made after them, to be destroyed, its workers joined, before them.
+ReadAhead& Ahead() {
+    OpenEnumerations();
+    RecentAnchor();
+    return ReadAhead::Instance();
+}
+
 // Gives up the read-ahead's descriptors, and then the recent anchor's kept descriptor unless it
 // is inUse. True when anything was given up.
 bool ReleaseKeptDescriptor(int inUse) {
-    bool ended = ReadAhead::Instance().End();
+    bool ended = Ahead().End();
     const auto& anchor = RecentAnchor();
     if (!anchor || !anchor->fd || anchor->fd.get() == inUse)
         return ended;
@@ -104,15 +112,15 @@ bool ReleaseKeptDescriptor(int inUse) {
 }
 
 void EndReadAhead(std::uint64_t session) {
-    if (ReadAhead::Instance().Current(session))
-        ReadAhead::Instance().End();
+    if (Ahead().Current(session))
+        Ahead().End();
 }
 
 // Makes a folder just opened through its path the recent anchor; the one before gives up its
 // descriptor even while enumerations found in it still refer to it.
 const std::shared_ptr<Anchor>& FoundAnchor(std::string_view folder, dev_t dev, ino_t ino) {
     auto& recent = RecentAnchor();
-    ReadAhead::Instance().End();
+    Ahead().End();
     if (recent)
         recent->fd.reset();
     recent = std::make_shared<Anchor>();
@@ -345,7 +353,7 @@ bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
 // for the workers. A listing is taken only if it is of the very folder the walker opened, with
 // no entry added, removed or renamed since it was read.
 void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, bool root = false) {
-    ReadAhead& ahead = ReadAhead::Instance();
+    ReadAhead& ahead = Ahead();
     if (!session || (path.empty() && !root))
         return;
     e.session = session;
@@ -425,7 +433,7 @@ Enumeration* Open(std::string_view search) {
     } else {
         e->founded = FoundAnchor(e->folder, st.st_dev, st.st_ino);
         if (e->matchAll)
-            e->founded->session = ReadAhead::Instance().Begin(e->stream.fd());
+            e->founded->session = Ahead().Begin(e->stream.fd());
         PlaceAhead(*e, e->founded->session, "", true);
     }
     auto& open = OpenEnumerations();
@@ -484,7 +492,7 @@ BOOL FindClose(HANDLE find) {
     // A depth-first walk does not come back to the folders found in this one.
     if (closing.listing && !closing.aheadPath.empty() &&
         closing.aheadLookups < DescendedCount(*closing.listing))
-        ReadAhead::Instance().Discard(closing.session, closing.aheadPath, *closing.listing);
+        Ahead().Discard(closing.session, closing.aheadPath, *closing.listing);
     // Enumerations found inside this one fall back on their paths.
     for (auto& e : open) {
         const auto* found = std::get_if<InParent>(&e->origin);
@@ -504,14 +512,14 @@ void FindReleaseKeptDescriptor() {
 }
 
 void SetFindReadAheadWorkers(int count) {
-    ReadAhead::Instance().SetWorkers(count);
+    Ahead().SetWorkers(count);
 }
 
 void FindStopReadAhead() {
-    ReadAhead::Instance().Stop();
+    Ahead().Stop();
     ReleaseKeptDescriptor(-1);
 }
 
 int FindReadAheadThreadCount() {
-    return ReadAhead::Instance().RunningThreads();
+    return Ahead().RunningThreads();
 }
