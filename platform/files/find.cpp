@@ -344,6 +344,10 @@ bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
             continue;
         if (!FillRecord(e, entry, data))
             continue;
+        // The top folder's subfolders are walked later, each in a walk of its own.
+        if (e.session && e.founded && (data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            data->cFileName[0] != '.')
+            Ahead().QueueInRoot(e.session, entry.name);
         return true;
     }
     return false;
@@ -351,23 +355,24 @@ bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
 
 // Takes the folder's listing from the read-ahead, or else reads it now and queues its subfolders
 // for the workers. A listing is taken only if it is of the very folder the walker opened, with
-// no entry added, removed or renamed since it was read.
+// no entry added, removed or renamed since it was read. The read-ahead's root is streamed as
+// without it, its subfolders queued as they are met.
 void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, bool root = false) {
     ReadAhead& ahead = Ahead();
     if (!session || (path.empty() && !root))
         return;
     e.session = session;
     e.aheadPath = std::move(path);
-    if (!root) {
-        ReadAhead::Stamp read;
-        e.listing = ahead.Take(session, e.aheadPath, read);
-        struct stat st {};
-        if (e.listing && fstat(e.stream.fd(), &st) == 0 && ReadAhead::Stamp::Of(st) == read)
-            return;
-        // What was read below a listing that no longer holds is not wanted either.
-        if (e.listing)
-            ahead.Discard(session, e.aheadPath, *e.listing);
-    }
+    if (root)
+        return;
+    ReadAhead::Stamp read;
+    e.listing = ahead.Take(session, e.aheadPath, read);
+    struct stat st {};
+    if (e.listing && fstat(e.stream.fd(), &st) == 0 && ReadAhead::Stamp::Of(st) == read)
+        return;
+    // What was read below a listing that no longer holds is not wanted either.
+    if (e.listing)
+        ahead.Discard(session, e.aheadPath, *e.listing);
     e.listing = std::make_unique<Listing>();
     e.listing->ReadFrom(e.stream, ReadAhead::kListingCap);
     ahead.Queue(session, e.aheadPath, *e.listing);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <system_error>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +39,19 @@ UniqueFd OpenBelow(int root, const std::string& path) {
     how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
     return UniqueFd(static_cast<int>(syscall(SYS_openat2, root, path.c_str(), &how, sizeof how)));
+}
+
+bool Before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// A folder's times are set from the coarse clock, so a change within the tick of its last one
+// leaves them as they were: a folder changed this tick is not read ahead, since a later change
+// would not show in its stamp.
+bool ChangedThisTick(const struct stat& st) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return !Before(st.st_mtim, now) || !Before(st.st_ctim, now);
 }
 
 } // namespace
@@ -115,16 +129,29 @@ void ReadAhead::QueueLocked(std::string_view path, const Listing& listing) {
         ListedEntry entry = listing.at(firstOnTop ? n - 1 - k : k);
         if (!IsDescended(entry))
             continue;
-        std::string child = ChildPath(path, entry.name);
-        if (child.empty() || !m_slots.try_emplace(child).second)
-            continue;
-        m_stack.push_back(std::move(child));
-        // Waking only idle workers, one per folder, saves the walker from a crowd at the lock.
-        if (m_idle > m_waking) {
-            ++m_waking;
-            m_wake.notify_one();
-        }
+        QueueChild(ChildPath(path, entry.name), path.empty());
     }
+}
+
+void ReadAhead::QueueChild(std::string child, bool inRoot) {
+    if (child.empty() || !m_slots.try_emplace(child).second)
+        return;
+    if (inRoot && !m_entered) {
+        m_dormant.push_back(std::move(child));
+        return;
+    }
+    m_stack.push_back(std::move(child));
+    // Waking only idle workers, one per folder, saves the walker from a crowd at the lock.
+    if (m_idle > m_waking) {
+        ++m_waking;
+        m_wake.notify_one();
+    }
+}
+
+void ReadAhead::QueueInRoot(std::uint64_t session, std::string_view name) {
+    std::lock_guard lock(m_mutex);
+    if (session && session == m_session)
+        QueueChild(ChildPath("", name), true);
 }
 
 void ReadAhead::Queue(std::uint64_t session, std::string_view path, const Listing& listing) {
@@ -132,6 +159,17 @@ void ReadAhead::Queue(std::uint64_t session, std::string_view path, const Listin
     if (!session || session != m_session)
         return;
     QueueLocked(path, listing);
+}
+
+void ReadAhead::Enter() {
+    m_entered = true;
+    // The root's subfolders go beneath whatever is queued already.
+    m_stack.swap(m_dormant);
+    m_stack.insert(m_stack.end(), std::make_move_iterator(m_dormant.begin()),
+                   std::make_move_iterator(m_dormant.end()));
+    m_dormant.clear();
+    if (!m_stack.empty())
+        m_wake.notify_all();
 }
 
 ReadAhead::Stamp ReadAhead::Stamp::Of(const struct stat& st) {
@@ -151,6 +189,8 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
     std::unique_lock lock(m_mutex);
     if (!session || session != m_session)
         return nullptr;
+    if (!m_entered)
+        Enter();
     auto it = m_slots.find(path);
     if (it == m_slots.end())
         return nullptr;
@@ -216,6 +256,8 @@ bool ReadAhead::End() {
         }
     }
     m_stack.clear();
+    m_dormant.clear();
+    m_entered = false;
     m_held = 0;
     WaitForRead(lock, [&] { return m_reading == 0; });
     m_slots.clear();
@@ -296,7 +338,7 @@ void ReadAhead::ReadOne(int root, Read& read) {
         return;
     UniqueFd fd = OpenBelow(root, read.path);
     struct stat st {};
-    if (!fd || fstat(fd.get(), &st) != 0)
+    if (!fd || fstat(fd.get(), &st) != 0 || ChangedThisTick(st))
         return;
     read.stamp = Stamp::Of(st);
     DirStream stream(std::move(fd));

@@ -3,10 +3,10 @@
 // Folders listed ahead of a walk, on worker threads. A session begins at a folder the walk
 // opened through its path, the root; a folder below it is named by its path relative to the
 // root, names joined by '/' ("" is the root itself). The walker queues the subfolders of each
-// listing it holds; a worker opens a queued folder relative to the root without following a
-// link or leaving the root's mount, lists it whole and queues its subfolders in turn, the one
-// a depth-first walk wants first on top. The walker, arriving at a folder, mostly finds its
-// listing done.
+// listing it holds (the root's are read only once the walk enters a folder below it); a worker
+// opens a queued folder relative to the root without following a link or leaving the root's
+// mount, lists it whole and queues its subfolders in turn, the one a depth-first walk wants
+// first on top. The walker, arriving at a folder, mostly finds its listing done.
 //
 // Every call is made on the walker's thread; workers touch only the folders they read and the
 // session's own state. What workers hold is bounded: a few MiB of listings not yet taken, and
@@ -34,8 +34,8 @@ public:
     // and streams the rest.
     static constexpr std::size_t kListingCap = 1 << 20;
 
-    // What tells a folder's listing is still the folder's: its identity, and the times its
-    // entries last changed, which the listing is read after.
+    // What tells that a listing is still its folder's: the folder's identity, and the times its
+    // entries last changed, taken before the listing was read.
     struct Stamp {
         dev_t dev = 0;
         ino_t ino = 0;
@@ -68,6 +68,9 @@ public:
 
     // Queues the subfolders that listing, of the folder at path, holds.
     void Queue(std::uint64_t session, std::string_view path, const Listing& listing);
+    // Queues the root's subfolder name, as the walker's stream of the root meets it: the one
+    // met last is read first.
+    void QueueInRoot(std::uint64_t session, std::string_view name);
     // Takes the listing read for the folder at path, waiting while a worker is reading it, with
     // the stamp of the folder the worker read. Null when none was read: the folder is then the
     // walker's to read, and no worker reads it.
@@ -116,6 +119,9 @@ private:
     void MakeRoom(std::size_t bytes);
     bool StartThreads();
     void QueueLocked(std::string_view path, const Listing& listing);
+    void QueueChild(std::string child, bool inRoot);
+    // Lets the workers read the root's subfolders.
+    void Enter();
 
     std::mutex m_mutex;
     std::condition_variable m_wake; // work was queued, room was made, or workers must stop
@@ -129,7 +135,11 @@ private:
     int m_root = -1; // the caller's
     std::unordered_map<std::string, Slot> m_slots;
     std::vector<std::string> m_stack; // pending paths, the next to read last
-    std::size_t m_held = 0;           // bytes of listings done and not yet taken
+    // The root's subfolders are read only once the walk has entered a folder below the root, so
+    // that a listing of the root alone sets no worker going.
+    std::vector<std::string> m_dormant;
+    bool m_entered = false;
+    std::size_t m_held = 0; // bytes of listings done and not yet taken
     int m_reading = 0;
     int m_idle = 0;   // workers waiting for work
     int m_waking = 0; // of them, those notified and not yet awake
