@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds a release build and an ASan+UBSan build, and runs every
-# test suite in both. Exits non-zero if anything fails.
+# test suite in both; a ThreadSanitizer build runs the suites of the find service, the walker
+# and the staged scan. Exits non-zero if anything fails.
 # Before the suites, fuzz/run.sh builds the fuzz targets with clang and runs each one briefly.
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -8,15 +9,26 @@ cd "$(dirname "$0")"
 ./scripts/deps.sh --test || exit 1
 
 jobs=$(nproc)
+# build DIR [CMAKE OPTIONS...] [--target TARGETS...]
 build() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null || return 1
-    cmake --build "$dir" -j "$jobs" || return 1
+    local options=() targets=()
+    while (($#)) && [[ $1 != --target ]]; do
+        options+=("$1")
+        shift
+    done
+    (($#)) && shift && targets=(--target "$@")
+    cmake -S . -B "$dir" -G Ninja "${options[@]}" >/dev/null || return 1
+    cmake --build "$dir" -j "$jobs" "${targets[@]}" || return 1
 }
 
 build build/release -DCMAKE_BUILD_TYPE=Release || exit 1
 build build/asan -DCMAKE_BUILD_TYPE=Debug -DCOBBLEBY_SANITIZE=ON -DCOBBLEBY_BENCH=OFF || exit 1
+# The ThreadSanitizer build makes only the suites it runs.
+threaded=(test_find test_walker test_hostile_scan test_summary_dialog)
+build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOBBLEBY_TSAN=ON -DCOBBLEBY_BENCH=OFF \
+    --target "${threaded[@]}" "${threaded[@]/%/_workers}" test_read_ahead || exit 1
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -27,6 +39,9 @@ echo "== Fuzz targets"
 ./fuzz/run.sh || status=1
 echo "== ASan+UBSan build"
 ctest --test-dir build/asan --output-on-failure -j "$jobs" || status=1
+echo "== ThreadSanitizer build: the find service, the walker and the staged scan"
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
+    ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads || status=1
 echo "== Release build"
 ctest --test-dir build/release --output-on-failure -j "$jobs" || status=1
 exit $status

@@ -14,20 +14,11 @@ namespace {
 // that a walk holding one batch per level of a 2,000-level chain stays modest.
 constexpr std::size_t kBatchSize = 32 * 1024;
 
-// The kernel's record layout for getdents64.
-struct LinuxDirent64 {
-    std::uint64_t d_ino;
-    std::int64_t d_off;
-    unsigned short d_reclen;
-    unsigned char d_type;
-    char d_name[1];
-};
-
 // A record is its name's NUL-terminated bytes padded to a multiple of 8, so the NUL lies in
 // the record's last 8 bytes: only those need searching, as one word where bytes are laid out
 // lowest first; elsewhere the name is measured whole.
-std::size_t NameLength(const LinuxDirent64& d) {
-    constexpr std::size_t kNameOffset = offsetof(LinuxDirent64, d_name);
+std::size_t NameLength(const dirent64& d) {
+    constexpr std::size_t kNameOffset = offsetof(dirent64, d_name);
     const char* record = reinterpret_cast<const char*>(&d);
     const char* name = record + kNameOffset;
     if constexpr (std::endian::native == std::endian::little) {
@@ -48,9 +39,10 @@ std::size_t NameLength(const LinuxDirent64& d) {
 }
 
 // Released batches are kept for the next directory, so a walk allocates a batch per level of
-// depth rather than per folder.
+// depth rather than per folder. Each thread keeps its own, as read-ahead workers list folders
+// too.
 std::vector<std::unique_ptr<char[]>>& SparedBatches() {
-    static std::vector<std::unique_ptr<char[]>> spared;
+    thread_local std::vector<std::unique_ptr<char[]>> spared;
     return spared;
 }
 
@@ -93,16 +85,12 @@ bool DirStream::Refill() {
 bool DirStream::Next(DirEntry& entry) {
     if (m_pos >= m_len && !Refill())
         return false;
-    auto* d = reinterpret_cast<LinuxDirent64*>(m_batch.get() + m_pos);
+    auto* d = reinterpret_cast<dirent64*>(m_batch.get() + m_pos);
     m_pos += d->d_reclen;
     m_resumeAt = d->d_off;
     entry.name = std::string_view(d->d_name, NameLength(*d));
     entry.type = d->d_type;
     return true;
-}
-
-void DirStream::Detach() {
-    Release();
 }
 
 UniqueFd DirStream::Release() {

@@ -1,7 +1,7 @@
 #pragma once
 
 // A directory's entries read in large batches with getdents64, in the order the directory
-// yields them. A stream can give up its descriptor part-way (Detach) and continue later on a
+// yields them. A stream can give up its descriptor part-way (Release) and continue later on a
 // fresh descriptor of the same directory (Reattach), from the entry after the last one it
 // returned; that is how a walk survives a low limit on open descriptors.
 
@@ -26,15 +26,14 @@ public:
     DirStream& operator=(const DirStream&) = delete;
 
     // The next entry; false at the end or on a read error, which are not told apart. The
-    // name stays valid until the next call, Detach or destruction.
+    // name stays valid until the next call, Release or destruction.
     bool Next(DirEntry& entry);
 
     bool attached() const { return m_fd.valid(); }
     int fd() const { return m_fd.get(); }
 
-    // Closes the descriptor and frees the batch; a detached stream returns no entries.
-    void Detach();
-    // Like Detach, but hands the descriptor to the caller instead of closing it.
+    // Hands the descriptor to the caller and frees the batch; a stream without its descriptor
+    // returns no entries until it is reattached.
     UniqueFd Release();
     // Continues on fd where the stream stood when it was detached. False if fd cannot be
     // positioned there; the stream then stays detached.

@@ -2,16 +2,12 @@
 
 namespace {
 
-UINT g_uErrorMode = 0;
+UINT errorMode = 0;
 
 } // namespace
 
 UINT SetErrorMode(UINT uMode) {
-    UINT uPrevious = g_uErrorMode;
-    g_uErrorMode = uMode;
-    return uPrevious;
-}
-
-UINT GetErrorMode() {
-    return g_uErrorMode;
+    UINT previous = errorMode;
+    errorMode = uMode;
+    return previous;
 }

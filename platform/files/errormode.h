@@ -1,7 +1,7 @@
 #pragma once
 
 // The process error mode. The find service never raises a system error box on this system, so
-// the mode is only recorded, for whoever asks.
+// the mode is only recorded.
 
 #include "platform/base/wintypes.h"
 
@@ -10,4 +10,3 @@ constexpr UINT SEM_NOOPENFILEERRORBOX = 0x8000;
 
 // Sets the mode and returns the one before.
 UINT SetErrorMode(UINT uMode);
-UINT GetErrorMode();

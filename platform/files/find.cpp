@@ -10,11 +10,13 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <variant>
 #include <vector>
 
 #include "platform/files/dir_stream.h"
 #include "platform/files/mount_open.h"
 #include "platform/files/path_resolve.h"
+#include "platform/files/read_ahead.h"
 #include "platform/files/wildcard.h"
 #include "platform/text/codepage.h"
 
@@ -22,18 +24,34 @@ namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 
-// A folder and its identity. The folder most recently opened through its path is the anchor:
-// walks of the folders found in it (the subfolders a first listing queued) open them as names
-// in it, so that a folder swapped for a link in the meantime is not followed, and a name
-// holding '\' is taken whole. The recent anchor keeps the descriptor its own enumeration
-// ended with, so that each of those walks opens its folder in one call, without resolving
-// the anchor's path again or checking that it still leads to the same folder.
+// The folder most recently opened through its path: folders found in it are reopened as names
+// in it, so that none swapped for a link is followed, and its kept descriptor saves a lookup.
 struct Anchor {
     std::string folder;
     dev_t dev = 0;
     ino_t ino = 0;
     UniqueFd fd;
+    // The read-ahead begun at this folder, which lists folders below it through this folder's
+    // descriptor: its enumeration's, then the kept one.
+    std::uint64_t session = 0;
 };
+
+struct Enumeration;
+
+// How an enumeration finds its folder again when it must reopen it, which it does without
+// following a link wherever it can. A folder found in an enumeration still open is reopened
+// as its name there; one found in a folder whose enumeration has ended, as its leaf in that
+// folder, the anchor; any other through its path.
+struct InParent {
+    Enumeration* parent;
+    std::string name;
+};
+struct InAnchor {
+    std::shared_ptr<Anchor> anchor;
+    std::string leaf;
+};
+struct ThroughPath {};
+using Origin = std::variant<ThroughPath, InParent, InAnchor>;
 
 struct Enumeration {
     std::string folder; // the folder as the caller wrote it
@@ -45,17 +63,20 @@ struct Enumeration {
     bool identified = false;
     dev_t dev = 0;
     ino_t ino = 0;
-    // The enumeration this folder was found in, and its name there, while that one is open:
-    // the folder is then reopened relative to it, never through its path again.
-    Enumeration* parent = nullptr;
-    std::string nameInParent;
-    // Otherwise, for a folder found in a folder whose enumeration has ended, that folder: the
-    // folder is reopened as a name in it, again without following a link.
-    std::shared_ptr<Anchor> anchor;
+    Origin origin;
     // The anchor this folder became when it was opened through its path.
     std::shared_ptr<Anchor> founded;
     char lastName[NAME_MAX + 1] = {};
     DirStream stream;
+    // With read-ahead, the folder's entries in memory (all of them, or the first part, with
+    // the rest still to come from the stream), and the folder's place in the read-ahead.
+    std::unique_ptr<Listing> listing;
+    std::size_t listed = 0;
+    std::uint64_t session = 0;
+    std::string aheadPath;
+    // How many of the folders found in this one were looked up in the read-ahead: those are
+    // forgotten there already.
+    std::size_t aheadLookups = 0;
 
     explicit Enumeration(UniqueFd fd) : stream(std::move(fd)) {}
 };
@@ -71,19 +92,35 @@ std::shared_ptr<Anchor>& RecentAnchor() {
     return anchor;
 }
 
-// Gives up the recent anchor's kept descriptor, unless it is inUse.
+// The read-ahead lists folders through descriptors that the open enumerations and the recent
+// anchor hold, so it is made after them, to be destroyed, its workers joined, before them.
+ReadAhead& Ahead() {
+    OpenEnumerations();
+    RecentAnchor();
+    return ReadAhead::Instance();
+}
+
+// Gives up the read-ahead's descriptors, and then the recent anchor's kept descriptor unless it
+// is inUse. True when anything was given up.
 bool ReleaseKeptDescriptor(int inUse) {
+    bool ended = Ahead().End();
     const auto& anchor = RecentAnchor();
     if (!anchor || !anchor->fd || anchor->fd.get() == inUse)
-        return false;
+        return ended;
     anchor->fd.reset();
     return true;
+}
+
+void EndReadAhead(std::uint64_t session) {
+    if (Ahead().Current(session))
+        Ahead().End();
 }
 
 // Makes a folder just opened through its path the recent anchor; the one before gives up its
 // descriptor even while enumerations found in it still refer to it.
 const std::shared_ptr<Anchor>& FoundAnchor(std::string_view folder, dev_t dev, ino_t ino) {
     auto& recent = RecentAnchor();
+    Ahead().End();
     if (recent)
         recent->fd.reset();
     recent = std::make_shared<Anchor>();
@@ -153,7 +190,7 @@ bool DetachOldest(const Enumeration* keep) {
     for (auto& e : OpenEnumerations()) {
         if (e.get() != keep && e->stream.attached()) {
             Identify(*e);
-            e->stream.Detach();
+            e->stream.Release();
             return true;
         }
     }
@@ -226,16 +263,18 @@ UniqueFd OpenInParent(Enumeration& parent, const char* name, MountCrossing* cros
         OpenAtFreeing(parent.stream.fd(), name, kOpenFlags | O_NOFOLLOW, &parent, crossing));
 }
 
+UniqueFd Reopen(const Origin& origin, const std::string& folder) {
+    if (const auto* in = std::get_if<InParent>(&origin))
+        return OpenInParent(*in->parent, in->name.c_str());
+    if (const auto* in = std::get_if<InAnchor>(&origin))
+        return OpenInAnchor(*in->anchor, in->leaf);
+    return OpenPath(folder);
+}
+
 // Brings a detached enumeration back onto a descriptor of the same directory, continuing
 // where it stood.
 bool Reattach(Enumeration& e) {
-    UniqueFd fd;
-    if (e.parent)
-        fd = OpenInParent(*e.parent, e.nameInParent.c_str());
-    else if (e.anchor)
-        fd = OpenInAnchor(*e.anchor, e.nameInParent);
-    else
-        fd = OpenPath(e.folder);
+    UniqueFd fd = Reopen(e.origin, e.folder);
     if (!IsFolder(fd.get(), e.dev, e.ino))
         return false;
     return e.stream.Reattach(std::move(fd));
@@ -254,10 +293,22 @@ bool IsOpenFolder(dev_t dev, ino_t ino) {
         Identify(*e);
         if (e->dev == dev && e->ino == ino)
             return true;
-        if (e->anchor && e->anchor->dev == dev && e->anchor->ino == ino)
+        const auto* in = std::get_if<InAnchor>(&e->origin);
+        if (in && in->anchor->dev == dev && in->anchor->ino == ino)
             return true;
     }
     return false;
+}
+
+void Fill(Enumeration& e, const ListedEntry& entry, WIN32_FIND_DATAA* data) {
+    auto size = static_cast<std::uint64_t>(entry.size);
+    data->dwFileAttributes = entry.directory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(size);
+    std::memcpy(data->cFileName, entry.name.data(), entry.name.size());
+    data->cFileName[entry.name.size()] = '\0';
+    std::memcpy(e.lastName, entry.name.data(), entry.name.size());
+    e.lastName[entry.name.size()] = '\0';
 }
 
 bool FillRecord(Enumeration& e, const DirEntry& entry, WIN32_FIND_DATAA* data) {
@@ -270,17 +321,21 @@ bool FillRecord(Enumeration& e, const DirEntry& entry, WIN32_FIND_DATAA* data) {
         directory = S_ISDIR(st.st_mode);
         size = directory ? 0 : st.st_size;
     }
-    data->dwFileAttributes = directory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-    data->nFileSizeHigh = static_cast<DWORD>(static_cast<std::uint64_t>(size) >> 32);
-    data->nFileSizeLow = static_cast<DWORD>(static_cast<std::uint64_t>(size));
-    std::memcpy(data->cFileName, entry.name.data(), entry.name.size());
-    data->cFileName[entry.name.size()] = '\0';
+    Fill(e, {entry.name, directory, size}, data);
     return true;
 }
 
 bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
     if (!EnsureAttached(e))
         return false;
+    if (e.listing) {
+        if (e.listed < e.listing->size()) {
+            Fill(e, e.listing->at(e.listed++), data);
+            return true;
+        }
+        if (e.listing->complete())
+            return false;
+    }
     DirEntry entry{};
     while (e.stream.Next(entry)) {
         if (entry.name.size() > NAME_MAX)
@@ -289,11 +344,45 @@ bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
             continue;
         if (!FillRecord(e, entry, data))
             continue;
-        std::memcpy(e.lastName, entry.name.data(), entry.name.size());
-        e.lastName[entry.name.size()] = '\0';
+        // The top folder's subfolders are walked later, each in a walk of its own.
+        if (e.session && e.founded && (data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            data->cFileName[0] != '.')
+            Ahead().QueueInRoot(e.session, entry.name);
         return true;
     }
     return false;
+}
+
+// Takes the folder's listing from the read-ahead, or else reads it now and queues its subfolders
+// for the workers. A listing is taken only if it is of the very folder the walker opened, with
+// no entry added, removed or renamed since it was read. The read-ahead's root is streamed as
+// without it, its subfolders queued as they are met.
+void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, bool root = false) {
+    ReadAhead& ahead = Ahead();
+    if (!session || (path.empty() && !root))
+        return;
+    e.session = session;
+    e.aheadPath = std::move(path);
+    if (root)
+        return;
+    ReadAhead::Stamp read;
+    e.listing = ahead.Take(session, e.aheadPath, read);
+    struct stat st {};
+    if (e.listing && fstat(e.stream.fd(), &st) == 0 && ReadAhead::Stamp::Of(st) == read)
+        return;
+    // What was read below a listing that no longer holds is not wanted either.
+    if (e.listing)
+        ahead.Discard(session, e.aheadPath, *e.listing);
+    e.listing = std::make_unique<Listing>();
+    e.listing->ReadFrom(e.stream, ReadAhead::kListingCap);
+    ahead.Queue(session, e.aheadPath, *e.listing);
+}
+
+std::size_t DescendedCount(const Listing& listing) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < listing.size(); ++i)
+        n += IsDescended(listing.at(i)) ? 1 : 0;
+    return n;
 }
 
 Enumeration* Open(std::string_view search) {
@@ -335,13 +424,22 @@ Enumeration* Open(std::string_view search) {
     e->dev = st.st_dev;
     e->ino = st.st_ino;
     if (parent) {
-        e->parent = parent;
-        e->nameInParent = parent->lastName;
+        e->origin = InParent{parent, parent->lastName};
+        // A folder whose name begins with '.' is never queued: the walk does not enter one.
+        if (e->matchAll && parent->session && parent->lastName[0] != '.') {
+            PlaceAhead(*e, parent->session,
+                       ReadAhead::ChildPath(parent->aheadPath, parent->lastName));
+            ++parent->aheadLookups;
+        }
     } else if (!throughPath) {
-        e->anchor = std::move(anchor);
-        e->nameInParent = std::string(leaf);
+        if (e->matchAll && anchor->session)
+            PlaceAhead(*e, anchor->session, ReadAhead::ChildPath("", leaf));
+        e->origin = InAnchor{std::move(anchor), std::string(leaf)};
     } else {
         e->founded = FoundAnchor(e->folder, st.st_dev, st.st_ino);
+        if (e->matchAll)
+            e->founded->session = Ahead().Begin(e->stream.fd());
+        PlaceAhead(*e, e->founded->session, "", true);
     }
     auto& open = OpenEnumerations();
     open.push_back(std::move(e));
@@ -386,16 +484,25 @@ BOOL FindClose(HANDLE find) {
     Enumeration& closing = **it;
     // A parent that gave up its descriptor gets one back through "..", which costs one call
     // where reopening it by name would cost one per level above it.
-    if (closing.parent && !closing.parent->stream.attached() && closing.stream.attached())
-        ReattachThroughChild(*closing.parent, closing.stream.fd());
+    const auto* in = std::get_if<InParent>(&closing.origin);
+    if (in && !in->parent->stream.attached() && closing.stream.attached())
+        ReattachThroughChild(*in->parent, closing.stream.fd());
     // The recent anchor keeps the descriptor of its own folder for the walks of the folders
     // found in it.
     if (closing.founded && closing.founded == RecentAnchor() && !closing.founded->fd)
         closing.founded->fd = closing.stream.Release();
+    // The read-ahead lists through the descriptor that is about to close.
+    if (closing.founded && closing.stream.attached())
+        EndReadAhead(closing.founded->session);
+    // A depth-first walk does not come back to the folders found in this one.
+    if (closing.listing && !closing.aheadPath.empty() &&
+        closing.aheadLookups < DescendedCount(*closing.listing))
+        Ahead().Discard(closing.session, closing.aheadPath, *closing.listing);
     // Enumerations found inside this one fall back on their paths.
     for (auto& e : open) {
-        if (e->parent == find)
-            e->parent = nullptr;
+        const auto* found = std::get_if<InParent>(&e->origin);
+        if (found && found->parent == find)
+            e->origin = ThroughPath{};
     }
     open.erase(std::next(it).base());
     return TRUE;
@@ -407,4 +514,17 @@ int OpenEnumerationCount() {
 
 void FindReleaseKeptDescriptor() {
     ReleaseKeptDescriptor(-1);
+}
+
+void SetFindReadAheadWorkers(int count) {
+    Ahead().SetWorkers(count);
+}
+
+void FindStopReadAhead() {
+    Ahead().Stop();
+    ReleaseKeptDescriptor(-1);
+}
+
+int FindReadAheadThreadCount() {
+    return Ahead().RunningThreads();
 }

@@ -31,10 +31,23 @@ BOOL FindClose(HANDLE find);
 int OpenEnumerationCount();
 
 // A finished walk leaves at most one descriptor open: that of the folder most recently opened
-// through its path (the top of a walk), kept after its enumeration ends so that the walks of
-// the folders found in it (a first listing's subfolders, walked one at a time) each open
-// theirs in one call, relative to it. It is given up when another folder takes its place,
-// when descriptors run out, and by this call, which the modal loop makes whenever its queue
-// is empty; the find service reopens the folder through its path when it needs it again.
-// Harmless when nothing is kept.
+// through its path (the top of a walk), kept so that the walks of the folders found in it open
+// theirs relative to it in one call. It is given up when another folder takes its place, when
+// descriptors run out, and by this call, after which no descriptor of the find service remains
+// open; the folder is reopened through its path when it is needed again. Harmless when nothing
+// is kept.
 void FindReleaseKeptDescriptor();
+
+// Sets how many worker threads list folders ahead of the walks: 0 leaves every folder to be
+// read on the caller's thread as it is enumerated, and a negative count, the default, chooses
+// by the processors the process may use. Enumerations give the same entries in the same order
+// whatever the count. Stops the workers running now; the next walk starts them.
+void SetFindReadAheadWorkers(int count);
+
+// Stops the read-ahead and gives up the kept descriptor: when it returns, no worker thread runs
+// and, with no enumeration open, no descriptor of the find service is. The next walk starts the
+// workers again.
+void FindStopReadAhead();
+
+// How many read-ahead worker threads are running now.
+int FindReadAheadThreadCount();

@@ -10,7 +10,7 @@ namespace {
 
 // Cleared the first time the system turns openat2 down as a call (a kernel before 5.6, or a
 // sandbox's filter): from then on every open is a plain openat.
-bool g_bOpenat2Usable = true;
+bool openat2Usable = true;
 
 int Openat2(int dirfd, const char* name, int flags, unsigned long long resolve) {
     open_how how{};
@@ -22,7 +22,7 @@ int Openat2(int dirfd, const char* name, int flags, unsigned long long resolve) 
 } // namespace
 
 int OpenAtTellingMount(int dirfd, const char* name, int flags, MountCrossing& crossing) {
-    if (g_bOpenat2Usable) {
+    if (openat2Usable) {
         int fd = Openat2(dirfd, name, flags, RESOLVE_NO_XDEV);
         if (fd >= 0) {
             crossing = MountCrossing::None;
@@ -39,7 +39,7 @@ int OpenAtTellingMount(int dirfd, const char* name, int flags, MountCrossing& cr
         crossing = MountCrossing::Unknown;
         fd = openat(dirfd, name, flags);
         if (refusal == ENOSYS || fd >= 0)
-            g_bOpenat2Usable = false;
+            openat2Usable = false;
         return fd;
     }
     crossing = MountCrossing::Unknown;

@@ -121,6 +121,9 @@ LRESULT RunModalLoop(HWND dialog) {
         return -1;
     InstallWakeFunction();
     LRESULT result = RunUntilEnded(dialog);
-    // The run has ended here, however it ended; when it was the outermost, none is going on.
+    // The run has ended here, however it ended. When it was the outermost, no read-ahead
+    // worker and no descriptor into the scanned folder outlives it.
+    if (!InnermostModalDialog())
+        FindStopReadAhead();
     return result;
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+// A folder's entries read whole into memory, as the find service reports them: in the
+// directory's order, each with whether it is a folder and its size. An entry whose name is
+// longer than a name can be, or whose fstatat fails, is left out, as the find service skips it.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/dir_stream.h"
+
+struct ListedEntry {
+    std::string_view name;
+    bool directory;
+    std::int64_t size; // 0 for a folder
+};
+
+class Listing {
+public:
+    // Reads the stream's entries, examining each relative to the stream's descriptor, until the
+    // end, until the listing holds maxBytes (it is then incomplete, and the stream stands just
+    // after the last entry it holds), or until cancel is set (incomplete too).
+    void ReadFrom(DirStream& stream, std::size_t maxBytes,
+                  const std::atomic<bool>* cancel = nullptr);
+
+    std::size_t size() const { return m_entries.size(); }
+    ListedEntry at(std::size_t i) const;
+    // Whether the listing holds every entry of the folder.
+    bool complete() const { return m_complete; }
+    // The memory the listing holds, roughly.
+    std::size_t bytes() const;
+
+private:
+    struct Record {
+        std::uint32_t nameOffset;
+        std::uint16_t nameLength;
+        bool directory;
+        std::int64_t size;
+    };
+
+    std::string m_names;
+    std::vector<Record> m_entries;
+    bool m_complete = false;
+};
+
+// True for an entry a walk descends into: a folder whose name does not begin with '.'.
+inline bool IsDescended(const ListedEntry& entry) {
+    return entry.directory && !entry.name.empty() && entry.name[0] != '.';
+}

@@ -1,0 +1,362 @@
+#include "platform/files/read_ahead.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <system_error>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+// The most folders a worker takes from the queue at one turn at the lock.
+constexpr std::size_t kBatch = 16;
+
+// Listings done and waiting for the walker: enough to run far ahead of it, little beside the
+// 64 MiB the whole program may use.
+constexpr std::size_t kHeldBudget = 16 << 20;
+
+// One worker more than the processors, so that a disk's queue stays busy even on two, and no
+// more than six: on a warm /usr, more workers than that gain nothing, and on two processors
+// more than three lose to the walker's own thread.
+int DefaultWorkers() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    return std::clamp(cpus + 1, 2, 6);
+}
+
+// Opens the folder at path below root, refusing any link on the way and any change of mount,
+// so that nothing outside the root's own tree is read and a cycle cannot be.
+UniqueFd OpenBelow(int root, const std::string& path) {
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
+    return UniqueFd(static_cast<int>(syscall(SYS_openat2, root, path.c_str(), &how, sizeof how)));
+}
+
+bool Before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// A folder's times are set from the coarse clock, so a change within the tick of its last one
+// leaves them as they were: a folder changed this tick is not read ahead, since a later change
+// would not show in its stamp.
+bool ChangedThisTick(const struct stat& st) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return !Before(st.st_mtim, now) || !Before(st.st_ctim, now);
+}
+
+} // namespace
+
+ReadAhead& ReadAhead::Instance() {
+    static ReadAhead instance;
+    return instance;
+}
+
+ReadAhead::~ReadAhead() {
+    Stop();
+}
+
+void ReadAhead::SetWorkers(int count) {
+    Stop();
+    m_wanted = count;
+}
+
+int ReadAhead::RunningThreads() {
+    return static_cast<int>(m_threads.size());
+}
+
+std::string ReadAhead::ChildPath(std::string_view path, std::string_view name) {
+    if (path.size() + 1 + name.size() >= PATH_MAX)
+        return {};
+    std::string child;
+    child.reserve(path.size() + 1 + name.size());
+    child.append(path);
+    if (!path.empty())
+        child += '/';
+    child.append(name);
+    return child;
+}
+
+bool ReadAhead::StartThreads() {
+    if (m_wanted < 0)
+        m_wanted = DefaultWorkers();
+    // A child made by fork has none of the workers, so they are stopped before it is made; the
+    // parent's next session starts them again.
+    static const bool stopsAtFork =
+        pthread_atfork([] { ReadAhead::Instance().Stop(); }, nullptr, nullptr) == 0;
+    if (!stopsAtFork)
+        return false;
+    while (static_cast<int>(m_threads.size()) < m_wanted) {
+        try {
+            m_threads.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    return !m_threads.empty();
+}
+
+std::uint64_t ReadAhead::Begin(int fd) {
+    End();
+    if (m_wanted == 0 || !StartThreads())
+        return 0;
+    std::lock_guard lock(m_mutex);
+    m_root = fd;
+    m_session = ++m_lastSession;
+    return m_session;
+}
+
+bool ReadAhead::Current(std::uint64_t session) {
+    std::lock_guard lock(m_mutex);
+    return session && session == m_session;
+}
+
+void ReadAhead::QueueLocked(std::string_view path, const Listing& listing) {
+    // The root's subfolders are walked one at a time, the last listed first; any other
+    // folder's subfolders depth-first, in their order.
+    bool firstOnTop = !path.empty();
+    std::size_t n = listing.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        ListedEntry entry = listing.at(firstOnTop ? n - 1 - k : k);
+        if (!IsDescended(entry))
+            continue;
+        QueueChild(ChildPath(path, entry.name), path.empty());
+    }
+}
+
+void ReadAhead::QueueChild(std::string child, bool inRoot) {
+    if (child.empty() || !m_slots.try_emplace(child).second)
+        return;
+    if (inRoot && !m_entered) {
+        m_dormant.push_back(std::move(child));
+        return;
+    }
+    m_stack.push_back(std::move(child));
+    // Waking only idle workers, one per folder, saves the walker from a crowd at the lock.
+    if (m_idle > m_waking) {
+        ++m_waking;
+        m_wake.notify_one();
+    }
+}
+
+void ReadAhead::QueueInRoot(std::uint64_t session, std::string_view name) {
+    std::lock_guard lock(m_mutex);
+    if (session && session == m_session)
+        QueueChild(ChildPath("", name), true);
+}
+
+void ReadAhead::Queue(std::uint64_t session, std::string_view path, const Listing& listing) {
+    std::lock_guard lock(m_mutex);
+    if (!session || session != m_session)
+        return;
+    QueueLocked(path, listing);
+}
+
+void ReadAhead::Enter() {
+    m_entered = true;
+    // The root's subfolders go beneath whatever is queued already.
+    m_stack.swap(m_dormant);
+    m_stack.insert(m_stack.end(), std::make_move_iterator(m_dormant.begin()),
+                   std::make_move_iterator(m_dormant.end()));
+    m_dormant.clear();
+    if (!m_stack.empty())
+        m_wake.notify_all();
+}
+
+ReadAhead::Stamp ReadAhead::Stamp::Of(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+}
+
+bool ReadAhead::Stamp::operator==(const Stamp& other) const {
+    auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return dev == other.dev && ino == other.ino && same(mtime, other.mtime) &&
+           same(ctime, other.ctime);
+}
+
+std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::string& path,
+                                         Stamp& stamp) {
+    std::unique_lock lock(m_mutex);
+    if (!session || session != m_session)
+        return nullptr;
+    if (!m_entered)
+        Enter();
+    auto it = m_slots.find(path);
+    if (it == m_slots.end())
+        return nullptr;
+    Slot& slot = it->second;
+    WaitForRead(lock, [&] { return slot.state != State::Reading; });
+    std::unique_ptr<Listing> listing;
+    if (slot.state == State::Done) {
+        listing = std::move(slot.listing);
+        stamp = slot.stamp;
+        MakeRoom(listing->bytes());
+    }
+    m_slots.erase(path);
+    return listing;
+}
+
+void ReadAhead::Discard(std::uint64_t session, std::string_view path, const Listing& listing) {
+    std::unique_lock lock(m_mutex);
+    if (!session || session != m_session)
+        return;
+    std::vector<std::string> forget;
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        ListedEntry entry = listing.at(i);
+        if (IsDescended(entry))
+            forget.push_back(ChildPath(path, entry.name));
+    }
+    while (!forget.empty()) {
+        std::string key = std::move(forget.back());
+        forget.pop_back();
+        auto it = m_slots.find(key);
+        if (it == m_slots.end())
+            continue;
+        Slot& slot = it->second;
+        if (slot.state == State::Reading) {
+            // The worker drops a cancelled listing itself; waiting for it keeps what the
+            // workers hold within what the walk may still want.
+            slot.cancel = true;
+            WaitForRead(lock, [&] { return m_slots.find(key) == m_slots.end(); });
+            continue;
+        }
+        if (slot.state == State::Done) {
+            for (std::size_t i = 0; i < slot.listing->size(); ++i) {
+                ListedEntry entry = slot.listing->at(i);
+                if (IsDescended(entry))
+                    forget.push_back(ChildPath(key, entry.name));
+            }
+            MakeRoom(slot.listing->bytes());
+        }
+        m_slots.erase(it);
+    }
+}
+
+bool ReadAhead::End() {
+    std::unique_lock lock(m_mutex);
+    if (!m_session)
+        return false;
+    m_session = 0;
+    for (auto it = m_slots.begin(); it != m_slots.end();) {
+        if (it->second.state == State::Reading) {
+            it->second.cancel = true;
+            ++it;
+        } else {
+            it = m_slots.erase(it);
+        }
+    }
+    m_stack.clear();
+    m_dormant.clear();
+    m_entered = false;
+    m_held = 0;
+    WaitForRead(lock, [&] { return m_reading == 0; });
+    m_slots.clear();
+    m_root = -1;
+    return true;
+}
+
+void ReadAhead::Stop() {
+    End();
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (auto& thread : m_threads)
+        thread.join();
+    m_threads.clear();
+    std::lock_guard lock(m_mutex);
+    m_stopping = false;
+}
+
+void ReadAhead::MakeRoom(std::size_t bytes) {
+    bool full = m_held >= kHeldBudget;
+    m_held -= bytes;
+    if (full && m_held < kHeldBudget)
+        m_wake.notify_all();
+}
+
+void ReadAhead::Work() {
+    std::vector<Read> batch;
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        ++m_idle;
+        m_wake.wait(lock, [&] { return m_stopping || (!m_stack.empty() && m_held < kHeldBudget); });
+        --m_idle;
+        m_waking = std::max(0, m_waking - 1);
+        if (m_stopping)
+            return;
+        // Several small folders to a turn at the lock, while there are plenty for every worker,
+        // keep the walker from waiting there.
+        std::size_t share = m_stack.size() / (2 * static_cast<std::size_t>(m_wanted));
+        std::size_t take = std::clamp<std::size_t>(share, 1, kBatch);
+        batch.clear();
+        while (batch.size() < take && !m_stack.empty()) {
+            std::string path = std::move(m_stack.back());
+            m_stack.pop_back();
+            auto it = m_slots.find(path);
+            if (it == m_slots.end() || it->second.state != State::Pending)
+                continue;
+            it->second.state = State::Reading;
+            ++m_reading;
+            batch.push_back({std::move(path), &it->second, nullptr, {}});
+        }
+        if (batch.empty())
+            continue;
+        int root = m_root;
+        lock.unlock();
+        std::size_t published = 0;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            ReadOne(root, batch[i]);
+            // A walker waiting for one of these is told at once.
+            if (m_walkerWaits.load(std::memory_order_relaxed) || i + 1 == batch.size()) {
+                lock.lock();
+                for (; published <= i; ++published)
+                    Publish(batch[published]);
+                if (m_walkerWaits)
+                    m_done.notify_all();
+                if (i + 1 < batch.size())
+                    lock.unlock();
+            }
+        }
+    }
+}
+
+void ReadAhead::ReadOne(int root, Read& read) {
+    read.listing = std::make_unique<Listing>();
+    if (read.slot->cancel)
+        return;
+    UniqueFd fd = OpenBelow(root, read.path);
+    struct stat st {};
+    if (!fd || fstat(fd.get(), &st) != 0 || ChangedThisTick(st))
+        return;
+    read.stamp = Stamp::Of(st);
+    DirStream stream(std::move(fd));
+    read.listing->ReadFrom(stream, kListingCap, &read.slot->cancel);
+}
+
+void ReadAhead::Publish(Read& read) {
+    Slot& slot = *read.slot;
+    --m_reading;
+    if (slot.cancel) {
+        m_slots.erase(read.path);
+    } else if (read.listing->complete()) {
+        slot.stamp = read.stamp;
+        m_held += read.listing->bytes();
+        QueueLocked(read.path, *read.listing);
+        slot.listing = std::move(read.listing);
+        slot.state = State::Done;
+    } else {
+        slot.state = State::Failed;
+    }
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+// Folders listed ahead of a walk, on worker threads. A session begins at a folder the walk
+// opened through its path, the root; a folder below it is named by its path relative to the
+// root, names joined by '/' ("" is the root itself). The walker queues the subfolders of each
+// listing it holds (the root's are read only once the walk enters a folder below it); a worker
+// opens a queued folder relative to the root without following a link or leaving the root's
+// mount, lists it whole and queues its subfolders in turn, the one a depth-first walk wants
+// first on top. The walker, arriving at a folder, mostly finds its listing done.
+//
+// Every call is made on the walker's thread; workers touch only the folders they read and the
+// session's own state. What workers hold is bounded: a few MiB of listings not yet taken, and
+// one descriptor each.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/unique_fd.h"
+#include "platform/files/listing.h"
+
+class ReadAhead {
+public:
+    // A folder larger than this is not read ahead; the walker reads as much of it into memory
+    // and streams the rest.
+    static constexpr std::size_t kListingCap = 1 << 20;
+
+    // What tells that a listing is still its folder's: the folder's identity, and the times its
+    // entries last changed, taken before the listing was read.
+    struct Stamp {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        timespec mtime{};
+        timespec ctime{};
+        static Stamp Of(const struct stat& st);
+        bool operator==(const Stamp& other) const;
+    };
+
+    // The one read-ahead of the process; its destructor joins the workers.
+    static ReadAhead& Instance();
+
+    ReadAhead() = default;
+    ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // Stops the workers and sets how many later sessions use; 0 leaves every folder to the
+    // walker, and a negative count chooses by the processors the process may use.
+    void SetWorkers(int count);
+    // The number of worker threads running now.
+    int RunningThreads();
+
+    // Ends the session before and begins one at the folder fd names. The caller keeps fd open
+    // until it ends the session. Returns the session's number, or 0 when none begins (no
+    // workers are wanted, or no thread can be started).
+    std::uint64_t Begin(int fd);
+    // True while session goes on.
+    bool Current(std::uint64_t session);
+
+    // Queues the subfolders that listing, of the folder at path, holds.
+    void Queue(std::uint64_t session, std::string_view path, const Listing& listing);
+    // Queues the root's subfolder name, as the walker's stream of the root meets it: the one
+    // met last is read first.
+    void QueueInRoot(std::uint64_t session, std::string_view name);
+    // Takes the listing read for the folder at path, waiting while a worker is reading it, with
+    // the stamp of the folder the worker read. Null when none was read: the folder is then the
+    // walker's to read, and no worker reads it.
+    std::unique_ptr<Listing> Take(std::uint64_t session, const std::string& path, Stamp& stamp);
+    // Forgets whatever was read below the subfolders that listing, of the folder at path,
+    // holds: a depth-first walk does not come back to them.
+    void Discard(std::uint64_t session, std::string_view path, const Listing& listing);
+
+    // Ends the session: workers' reads are cancelled, their descriptors closed and every
+    // listing dropped before it returns. True if a session was going on.
+    bool End();
+    // Ends the session and joins the workers.
+    void Stop();
+
+    // The path of name in the folder at path, or an empty string when it would be longer than
+    // a path can be.
+    static std::string ChildPath(std::string_view path, std::string_view name);
+
+private:
+    enum class State { Pending, Reading, Done, Failed };
+    struct Slot {
+        State state = State::Pending;
+        std::atomic<bool> cancel = false;
+        std::unique_ptr<Listing> listing;
+        Stamp stamp;
+    };
+
+    // A folder a worker has taken to read.
+    struct Read {
+        std::string path;
+        Slot* slot;
+        std::unique_ptr<Listing> listing;
+        Stamp stamp;
+    };
+
+    void Work();
+    void ReadOne(int root, Read& read);
+    void Publish(Read& read);
+    // Waits on m_done until done() holds, telling the workers to notify it.
+    template <typename Done> void WaitForRead(std::unique_lock<std::mutex>& lock, Done done) {
+        m_walkerWaits = true;
+        m_done.wait(lock, done);
+        m_walkerWaits = false;
+    }
+    // Drops bytes from what is held, waking the workers that waited for room.
+    void MakeRoom(std::size_t bytes);
+    bool StartThreads();
+    void QueueLocked(std::string_view path, const Listing& listing);
+    void QueueChild(std::string child, bool inRoot);
+    // Lets the workers read the root's subfolders.
+    void Enter();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake; // work was queued, room was made, or workers must stop
+    std::condition_variable m_done; // a read ended
+    std::vector<std::thread> m_threads;
+    int m_wanted = -1;
+    bool m_stopping = false;
+
+    std::uint64_t m_session = 0; // 0 while none goes on
+    std::uint64_t m_lastSession = 0;
+    int m_root = -1; // the caller's
+    std::unordered_map<std::string, Slot> m_slots;
+    std::vector<std::string> m_stack; // pending paths, the next to read last
+    // The root's subfolders are read only once the walk has entered a folder below the root, so
+    // that a listing of the root alone sets no worker going.
+    std::vector<std::string> m_dormant;
+    bool m_entered = false;
+    std::size_t m_held = 0; // bytes of listings done and not yet taken
+    int m_reading = 0;
+    int m_idle = 0;   // workers waiting for work
+    int m_waking = 0; // of them, those notified and not yet awake
+    std::atomic<bool> m_walkerWaits = false;
+};

@@ -1,0 +1,279 @@
+// The find service's read-ahead: walks with workers give exactly what walks without them give,
+// survive a tree that changes under them and a low descriptor limit, and leave no thread or
+// descriptor behind.
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "fixture.h"
+#include "platform/files/find.h"
+#include "scan/tallies.h"
+#include "scan/walker.h"
+#include "ui_harness.h"
+
+namespace {
+
+// Every visitor call of the window's two stages and of one recursive walk, in order, with the
+// record the visitor was given.
+std::vector<std::string> g_calls;
+
+void RecordFile(const WIN32_FIND_DATAA* pFind, LPCSTR pszPath) {
+    g_calls.push_back("F " + std::string(pszPath) + " " + std::to_string(pFind->nFileSizeLow) +
+                      " " + std::to_string(pFind->nFileSizeHigh) + " " +
+                      std::to_string(pFind->dwFileAttributes));
+}
+
+void RecordSubfolder(const WIN32_FIND_DATAA*, LPCSTR pszPath, int nPhase) {
+    g_calls.push_back("S" + std::to_string(nPhase) + " " + pszPath);
+    QueueSubfolder(nullptr, pszPath, nPhase);
+}
+
+std::vector<std::string> Calls(const std::string& folder, int workers) {
+    SetFindReadAheadWorkers(workers);
+    g_calls.clear();
+    g_subfolderList.RemoveAll();
+    WalkFolder(folder.c_str(), "*.*", RecordFile, RecordSubfolder, WALK_SUBFOLDERS);
+    for (POSITION pos = g_subfolderList.GetHeadPosition(); pos;)
+        WalkFolder(g_subfolderList.GetNext(pos), "*.*", RecordFile, nullptr, WALK_RECURSIVE);
+    g_subfolderList.RemoveAll();
+    g_calls.push_back("--");
+    WalkFolder(folder.c_str(), "*.*", RecordFile, RecordSubfolder, WALK_RECURSIVE);
+    g_subfolderList.RemoveAll();
+    FindReleaseKeptDescriptor();
+    return g_calls;
+}
+
+struct TreeCase {
+    const char* name;
+    std::function<void(TempTree&)> make;
+};
+
+// Many folders, one per name, at several depths.
+void Bushy(TempTree& t) {
+    for (int a = 0; a < 12; ++a) {
+        for (int b = 0; b < 12; ++b) {
+            std::string folder = "a" + std::to_string(a) + "/b" + std::to_string(b);
+            for (int f = 0; f < 5; ++f)
+                t.File(folder + "/f" + std::to_string(f), a * 100 + b * 10 + f);
+            t.Dir(folder + "/c/d/e");
+            t.File(folder + "/c/d/e/leaf", 7);
+        }
+    }
+    t.Link("a0", "a1/link-to-a0");
+    t.File(".dot/hidden", 1000);
+    t.File("a2/back\\slash/x", 3);
+}
+
+// A folder whose listing is larger than the read-ahead holds for one folder, below the top.
+void Wide(TempTree& t) {
+    t.Dir("wide");
+    int dir = open((t / "wide").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string pad(150, 'n');
+    for (int i = 0; i < 9000; ++i)
+        TempTree::FileAt(dir, (pad + std::to_string(i)).c_str(), i);
+    for (int i = 0; i < 20; ++i)
+        mkdirat(dir, ("sub" + std::to_string(i)).c_str(), 0755);
+    close(dir);
+    t.File("wide/sub3/inner", 5);
+}
+
+void Deep(TempTree& t) {
+    int fd = t.Chain("", "dd", 600);
+    TempTree::FileAt(fd, "bottom", 9);
+    close(fd);
+    t.File("dd/top", 1);
+}
+
+class SameCalls : public ::testing::TestWithParam<TreeCase> {};
+
+TEST_P(SameCalls, WithAndWithoutWorkers) {
+    TempTree t;
+    GetParam().make(t);
+    std::vector<std::string> inline_ = Calls(t.str(), 0);
+    ASSERT_GT(inline_.size(), 2u);
+    for (int workers : {1, 4, 8})
+        EXPECT_EQ(Calls(t.str(), workers), inline_) << workers << " workers";
+    EXPECT_EQ(DescriptorsInto(t.root()), 0);
+    FindStopReadAhead();
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, SameCalls,
+                         ::testing::Values(TreeCase{"Bushy", Bushy}, TreeCase{"Wide", Wide},
+                                           TreeCase{"Deep", Deep}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Figures {
+    LONGLONG files = 0;
+    LONGLONG bytes = 0;
+};
+
+Figures Scan(const std::string& folder) {
+    g_nFiles = g_nBytes = g_nSubfolders = 0;
+    g_subfolderList.RemoveAll();
+    WalkFolder(folder.c_str(), "*.*", CountFile, QueueSubfolder, WALK_SUBFOLDERS);
+    for (POSITION pos = g_subfolderList.GetHeadPosition(); pos;)
+        WalkFolder(g_subfolderList.GetNext(pos), "*.*", CountFile, nullptr, WALK_RECURSIVE);
+    g_subfolderList.RemoveAll();
+    return {g_nFiles, g_nBytes};
+}
+
+// Another process creates, renames and deletes files and folders, and swaps folders for links
+// to a folder outside the tree, while the scans run: no crash, no hang, no link followed, and
+// the figures within what the tree held.
+TEST(ReadAheadChurn, ATreeChangingUnderTheScanIsCountedWithinItsBounds) {
+    TempTree t;
+    TempTree outside;
+    outside.File("huge", 1LL << 40);
+    constexpr int kStill = 40;
+    for (int i = 0; i < kStill; ++i)
+        t.File("still/s" + std::to_string(i % 8) + "/f" + std::to_string(i), 1);
+    constexpr int kSlots = 30;
+    for (int i = 0; i < kSlots; ++i)
+        t.File("churn/d" + std::to_string(i) + "/f", 1);
+    // The paths are made before the fork, so that the child only makes system calls.
+    std::vector<std::string> places, moved, files, renamed;
+    for (int i = 0; i < kSlots; ++i) {
+        places.push_back(t / ("churn/d" + std::to_string(i)));
+        moved.push_back(places.back() + "-moved");
+        files.push_back(places.back() + "/f");
+        renamed.push_back(places.back() + "/g");
+    }
+    std::string target = outside.str();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Each slot holds its folder, under one of two names, or a link leading out.
+        for (unsigned n = 0;; ++n) {
+            unsigned i = n % kSlots;
+            if (rename(places[i].c_str(), moved[i].c_str()) == 0) {
+                if (symlink(target.c_str(), places[i].c_str()) == 0)
+                    unlink(places[i].c_str());
+                rename(moved[i].c_str(), places[i].c_str());
+            }
+            if (n % 3 == 0 && rename(files[i].c_str(), renamed[i].c_str()) == 0)
+                rename(renamed[i].c_str(), files[i].c_str());
+        }
+    }
+    SetFindReadAheadWorkers(4);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int scans = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        Figures got = Scan(t.str());
+        ++scans;
+        EXPECT_GE(got.files, kStill);
+        // A slot's folder or link, and the file in it, are each met at most once by each of
+        // their two names; the huge file outside is never reached.
+        auto linkSize = static_cast<LONGLONG>(target.size());
+        EXPECT_LE(got.files, kStill + 4 * kSlots);
+        EXPECT_LE(got.bytes, kStill + 2 * kSlots * (1 + linkSize));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    FindStopReadAhead();
+    EXPECT_GT(scans, 0);
+    EXPECT_EQ(FindReadAheadThreadCount(), 0);
+    EXPECT_EQ(DescriptorsInto(t.root()), 0);
+}
+
+// The workers make way when descriptors run short: the walk itself never fails for want of
+// one they hold.
+TEST(ReadAheadLimits, ADeepTreeIsCountedExactlyUnderALowDescriptorLimit) {
+    TempTree t;
+    int fd = t.Chain("", "d", 300);
+    TempTree::FileAt(fd, "bottom", 4096);
+    close(fd);
+    for (int i = 0; i < 30; ++i)
+        t.File("d/wide" + std::to_string(i) + "/f", 1);
+    t.File("d/d/top", 10);
+    SetFindReadAheadWorkers(4);
+    Figures want = Scan(t.str());
+    ASSERT_EQ(want.files, 32);
+    {
+        SoftDescriptorLimit limit(std::max<rlim_t>(16, LimitLeavingSpare(4)));
+        for (int round = 0; round < 3; ++round) {
+            Figures got = Scan(t.str());
+            EXPECT_EQ(got.files, want.files);
+            EXPECT_EQ(got.bytes, want.bytes);
+        }
+    }
+    FindReleaseKeptDescriptor();
+    EXPECT_EQ(DescriptorsInto(t.root()), 0);
+    EXPECT_EQ(OpenEnumerationCount(), 0);
+    FindStopReadAhead();
+}
+
+// Once the kept descriptor is given up, neither the walker nor the workers hold one into the
+// folder, and stopping the read-ahead joins every worker.
+TEST(ReadAheadLifetime, NothingIsLeftOpenOrRunningAfterTheScan) {
+    TempTree t;
+    Bushy(t);
+    SetFindReadAheadWorkers(4);
+    Scan(t.str());
+    EXPECT_GT(FindReadAheadThreadCount(), 0);
+    FindReleaseKeptDescriptor();
+    EXPECT_EQ(DescriptorsInto(t.root()), 0);
+    FindStopReadAhead();
+    EXPECT_EQ(FindReadAheadThreadCount(), 0);
+    // The next walk starts the workers again.
+    Scan(t.str());
+    EXPECT_GT(FindReadAheadThreadCount(), 0);
+    FindStopReadAhead();
+    EXPECT_EQ(DescriptorsInto(t.root()), 0);
+}
+
+// A folder the workers have listed, swapped for a link before its walk, is not followed.
+TEST(ReadAheadLinks, AFolderSwappedForALinkAfterItsListingIsNotFollowed) {
+    TempTree t;
+    t.File("elsewhere/big", 1 << 20);
+    t.File("victim/small", 10);
+    t.File("victim/inner/deeper", 20);
+    SetFindReadAheadWorkers(4);
+    g_subfolderList.RemoveAll();
+    WalkFolder(t.str().c_str(), "*.*", CountFile, QueueSubfolder, WALK_SUBFOLDERS);
+    // Time for the workers to list both folders; the walk is the same if they have not.
+    usleep(50000);
+    std::filesystem::rename(t / "victim", t / "moved");
+    t.Link(t / "elsewhere", "victim");
+    g_nFiles = g_nBytes = 0;
+    WalkFolder((t.str() + "\\victim").c_str(), "*.*", CountFile, nullptr, WALK_RECURSIVE);
+    g_subfolderList.RemoveAll();
+    EXPECT_EQ(g_nFiles, 0);
+    EXPECT_EQ(g_nBytes, 0);
+    FindStopReadAhead();
+    EXPECT_EQ(DescriptorsInto(t.root()), 0);
+}
+
+using ReadAheadDialog = SummaryTest;
+
+// Esc a few steps into the scan of a large tree ends the dialog's run at once, with every
+// worker joined and no descriptor into the folder left.
+TEST_F(ReadAheadDialog, EscMidScanEndsPromptlyWithEveryWorkerJoined) {
+    TempTree t;
+    for (int a = 0; a < 200; ++a) {
+        for (int b = 0; b < 20; ++b)
+            t.File("a" + std::to_string(a) + "/b" + std::to_string(b) + "/f", 1);
+    }
+    SetFindReadAheadWorkers(4);
+    int nTurns = 0;
+    int nThreadsDuring = 0;
+    auto start = std::chrono::steady_clock::now();
+    LRESULT nResult = Run(t.str(), [&](HWND, int nTurn) {
+        nTurns = nTurn + 1;
+        nThreadsDuring = std::max(nThreadsDuring, FindReadAheadThreadCount());
+        return nTurn == 5;
+    });
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(nResult, IDCANCEL);
+    EXPECT_LT(nTurns, 20);
+    EXPECT_GT(nThreadsDuring, 0);
+    EXPECT_EQ(FindReadAheadThreadCount(), 0);
+    EXPECT_EQ(DescriptorsInto(t.root()), 0);
+    EXPECT_LT(elapsed, std::chrono::seconds(30)); // a hang, not a timing
+}
+
+} // namespace
