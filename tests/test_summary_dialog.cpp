@@ -226,7 +226,10 @@ TEST_F(SummaryDialogTest, AFinishedScanKeepsNothingOfTheFolderOpen) {
         nIdle = DescriptorsInto(tree.str());
         return true;
     });
-    EXPECT_EQ(nMidScan, 1);
+    // Mid-scan the top folder's descriptor is kept; each read-ahead worker may hold one more
+    // while it reads a subfolder, and none once the queue is empty.
+    EXPECT_GE(nMidScan, 1);
+    EXPECT_LE(nMidScan, 1 + COBBLEBY_READ_AHEAD_WORKERS);
     EXPECT_EQ(nIdle, 0);
 }
 
