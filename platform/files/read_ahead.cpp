@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <system_error>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -39,19 +38,6 @@ UniqueFd OpenBelow(int root, const std::string& path) {
     how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
     return UniqueFd(static_cast<int>(syscall(SYS_openat2, root, path.c_str(), &how, sizeof how)));
-}
-
-bool Before(const timespec& a, const timespec& b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-// A folder's times are set from the coarse clock, so a change within the tick of its last one
-// leaves them as they were: a folder changed this tick is not read ahead, since a later change
-// would not show in its stamp.
-bool ChangedThisTick(const struct stat& st) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    return !Before(st.st_mtim, now) || !Before(st.st_ctim, now);
 }
 
 } // namespace
@@ -170,18 +156,6 @@ void ReadAhead::Enter() {
     m_dormant.clear();
     if (!m_stack.empty())
         m_wake.notify_all();
-}
-
-ReadAhead::Stamp ReadAhead::Stamp::Of(const struct stat& st) {
-    return {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
-}
-
-bool ReadAhead::Stamp::operator==(const Stamp& other) const {
-    auto same = [](const timespec& a, const timespec& b) {
-        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-    };
-    return dev == other.dev && ino == other.ino && same(mtime, other.mtime) &&
-           same(ctime, other.ctime);
 }
 
 std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::string& path,
@@ -338,9 +312,9 @@ void ReadAhead::ReadOne(int root, Read& read) {
         return;
     UniqueFd fd = OpenBelow(root, read.path);
     struct stat st {};
-    if (!fd || fstat(fd.get(), &st) != 0 || ChangedThisTick(st))
+    if (!fd || fstat(fd.get(), &st) != 0)
         return;
-    read.stamp = Stamp::Of(st);
+    read.stamp = {st.st_dev, st.st_ino};
     DirStream stream(std::move(fd));
     read.listing->ReadFrom(stream, kListingCap, &read.slot->cancel);
 }
