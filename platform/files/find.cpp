@@ -359,19 +359,36 @@ bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
     return false;
 }
 
-// Places a folder the walker opened itself in the read-ahead: it reads the listing now and
-// queues its subfolders for the workers. The read-ahead's root is streamed as without it, its
-// subfolders queued as they are met.
-void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, bool root = false) {
-    if (!session || (path.empty() && !root))
+// Where a folder the walker opened itself stands in the read-ahead: its root, which is streamed
+// as without it, its subfolders queued as they are met; a folder whose listing was asked for
+// already; or one whose listing is still to be asked for.
+enum class Place { Root, Asked, Ask };
+
+// Places a folder the walker opened itself in the read-ahead. A listing asked for here is taken
+// if it is of the very folder the walker opened; otherwise the walker reads the listing now and
+// queues its subfolders for the workers.
+void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, Place place) {
+    ReadAhead& ahead = Ahead();
+    if (!session || (path.empty() && place != Place::Root))
         return;
     e.session = session;
     e.aheadPath = std::move(path);
-    if (root)
+    if (place == Place::Root)
         return;
+    if (place == Place::Ask) {
+        ReadAhead::Stamp read;
+        e.listing = ahead.Take(session, e.aheadPath, read);
+        struct stat st {};
+        if (e.listing && fstat(e.stream.fd(), &st) == 0 && st.st_dev == read.dev &&
+            st.st_ino == read.ino)
+            return;
+        // What was read below another folder's listing is not wanted either.
+        if (e.listing)
+            ahead.Discard(session, e.aheadPath, *e.listing);
+    }
     e.listing = std::make_unique<Listing>();
     e.listing->ReadFrom(e.stream, ReadAhead::kListingCap);
-    Ahead().Queue(session, e.aheadPath, *e.listing);
+    ahead.Queue(session, e.aheadPath, *e.listing);
 }
 
 // The enumeration of a folder found in parent that a worker listed whole, or null when none
@@ -461,16 +478,16 @@ Enumeration* Open(std::string_view search) {
     e->ino = st.st_ino;
     if (parent) {
         e->origin = InParent{parent, parent->lastName};
-        PlaceAhead(*e, parent->session, std::move(aheadPath));
+        PlaceAhead(*e, parent->session, std::move(aheadPath), Place::Asked);
     } else if (!throughPath) {
         if (e->matchAll && anchor->session)
-            PlaceAhead(*e, anchor->session, ReadAhead::ChildPath("", leaf));
+            PlaceAhead(*e, anchor->session, ReadAhead::ChildPath("", leaf), Place::Ask);
         e->origin = InAnchor{std::move(anchor), std::string(leaf)};
     } else {
         e->founded = FoundAnchor(e->folder, st.st_dev, st.st_ino);
         if (e->matchAll)
             e->founded->session = Ahead().Begin(e->stream.fd());
-        PlaceAhead(*e, e->founded->session, "", true);
+        PlaceAhead(*e, e->founded->session, "", Place::Root);
     }
     open.push_back(std::move(e));
     return open.back().get();
