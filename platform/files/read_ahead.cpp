@@ -22,13 +22,15 @@ constexpr std::size_t kBatch = 16;
 constexpr std::size_t kHeldBudget = 16 << 20;
 
 // One worker more than the processors, so that a disk's queue stays busy even on two, and no
-// more than six: on a warm /usr, more workers than that gain nothing, and on two processors
-// more than three lose to the walker's own thread.
+// more than twelve. Measured on fifteen processors: a tree the cache has not seen is read in
+// two thirds of the time with twelve workers that six take, and a warm one no slower; past
+// twelve, the warm walk loses a little to the crowd at the lock. On two processors, more than
+// three lose to the walker's own thread.
 int DefaultWorkers() {
     cpu_set_t set;
     CPU_ZERO(&set);
     int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-    return std::clamp(cpus + 1, 2, 6);
+    return std::clamp(cpus + 1, 2, 12);
 }
 
 // Opens the folder at path below root, refusing any link on the way and any change of mount,
