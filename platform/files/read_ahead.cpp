@@ -108,17 +108,24 @@ bool ReadAhead::Current(std::uint64_t session) {
     return session && session == m_session;
 }
 
-void ReadAhead::QueueLocked(std::string_view path, const Listing& listing) {
+std::vector<std::string> ReadAhead::ChildPaths(std::string_view path, const Listing& listing) {
     // The root's subfolders are walked one at a time, the last listed first; any other
     // folder's subfolders depth-first, in their order.
     bool firstOnTop = !path.empty();
+    std::vector<std::string> children;
     std::size_t n = listing.size();
     for (std::size_t k = 0; k < n; ++k) {
         ListedEntry entry = listing.at(firstOnTop ? n - 1 - k : k);
-        if (!IsDescended(entry))
-            continue;
-        QueueChild(ChildPath(path, entry.name), path.empty());
+        if (IsDescended(entry))
+            children.push_back(ChildPath(path, entry.name));
     }
+    return children;
+}
+
+void ReadAhead::QueueLocked(std::vector<std::string>& children, bool inRoot) {
+    for (std::string& child : children)
+        QueueChild(std::move(child), inRoot);
+    children.clear();
 }
 
 void ReadAhead::QueueChild(std::string child, bool inRoot) {
@@ -143,10 +150,11 @@ void ReadAhead::QueueInRoot(std::uint64_t session, std::string_view name) {
 }
 
 void ReadAhead::Queue(std::uint64_t session, std::string_view path, const Listing& listing) {
+    std::vector<std::string> children = ChildPaths(path, listing);
     std::lock_guard lock(m_mutex);
     if (!session || session != m_session)
         return;
-    QueueLocked(path, listing);
+    QueueLocked(children, path.empty());
 }
 
 void ReadAhead::Enter() {
@@ -285,7 +293,7 @@ void ReadAhead::Work() {
                 continue;
             it->second.state = State::Reading;
             ++m_reading;
-            batch.push_back({std::move(path), &it->second, nullptr, {}});
+            batch.push_back({std::move(path), &it->second, nullptr, {}, {}});
         }
         if (batch.empty())
             continue;
@@ -319,6 +327,8 @@ void ReadAhead::ReadOne(int root, Read& read) {
     read.stamp = {st.st_dev, st.st_ino};
     DirStream stream(std::move(fd));
     read.listing->ReadFrom(stream, kListingCap, &read.slot->cancel);
+    if (read.listing->complete())
+        read.children = ChildPaths(read.path, *read.listing);
 }
 
 void ReadAhead::Publish(Read& read) {
@@ -329,7 +339,7 @@ void ReadAhead::Publish(Read& read) {
     } else if (read.listing->complete()) {
         slot.stamp = read.stamp;
         m_held += read.listing->bytes();
-        QueueLocked(read.path, *read.listing);
+        QueueLocked(read.children, read.path.empty());
         slot.listing = std::move(read.listing);
         slot.state = State::Done;
     } else {

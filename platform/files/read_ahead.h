@@ -100,6 +100,7 @@ private:
         Slot* slot;
         std::unique_ptr<Listing> listing;
         Stamp stamp;
+        std::vector<std::string> children; // the paths its listing queues, made before the lock
     };
 
     void Work();
@@ -114,7 +115,10 @@ private:
     // Drops bytes from what is held, waking the workers that waited for room.
     void MakeRoom(std::size_t bytes);
     bool StartThreads();
-    void QueueLocked(std::string_view path, const Listing& listing);
+    // The paths of the subfolders that listing, of the folder at path, holds, in the order
+    // they are queued: made without the lock, so that the walker waits there less.
+    static std::vector<std::string> ChildPaths(std::string_view path, const Listing& listing);
+    void QueueLocked(std::vector<std::string>& children, bool inRoot);
     void QueueChild(std::string child, bool inRoot);
     // Lets the workers read the root's subfolders.
     void Enter();
