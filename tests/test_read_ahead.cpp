@@ -248,6 +248,54 @@ TEST(ReadAheadLinks, AFolderSwappedForALinkAfterItsListingIsNotFollowed) {
     EXPECT_EQ(DescriptorsInto(t.root()), 0);
 }
 
+std::function<void(const std::string&)> g_onEnter;
+
+void OnEnter(const WIN32_FIND_DATAA*, LPCSTR pszPath, int nPhase) {
+    if (nPhase == 0 && g_onEnter)
+        g_onEnter(pszPath);
+}
+
+// Files deleted, a folder renamed and then swapped for a link, each just before the walk
+// reaches it; with a pause first, the workers have listed all of it before the changes, and the
+// walk takes listings older than the tree. Either way what is counted is what the tree held
+// before or after, nothing twice, and the link is never followed.
+TEST(ReadAheadChanges, ListingsReadBeforeAChangeCountWhatTheTreeHeld) {
+    for (bool pause : {false, true}) {
+        TempTree t;
+        for (int i = 0; i < 50; ++i)
+            t.File("top/a/f" + std::to_string(i), 1);
+        t.File("top/b/inner/x", 5);
+        t.File("top/elsewhere/y", 1000);
+        g_onEnter = [&](const std::string& p) {
+            if (p.ends_with("\\a")) {
+                if (pause)
+                    usleep(50000);
+                for (int i = 0; i < 50; i += 2)
+                    std::filesystem::remove(t / ("top/a/f" + std::to_string(i)));
+            }
+            if (p.ends_with("\\b"))
+                std::filesystem::rename(t / "top/b/inner", t / "top/b/renamed");
+            if (p.ends_with("\\renamed") || p.ends_with("\\inner")) {
+                std::filesystem::rename(t / "top/b/renamed", t / "top/b/gone");
+                t.Link(t / "top/elsewhere", "top/b/renamed");
+            }
+        };
+        SetFindReadAheadWorkers(4);
+        g_nFiles = g_nBytes = 0;
+        WalkFolder(t.str().c_str(), "*.*", CountFile, OnEnter, WALK_RECURSIVE);
+        g_onEnter = nullptr;
+        // a's files count 1 byte each and were 50 before and 25 after; x counts at most once,
+        // as inner or as renamed; y exactly once, as the link to its folder is not followed.
+        LONGLONG x = (g_nBytes - g_nFiles - 999) / 4;
+        EXPECT_TRUE(x == 0 || x == 1) << g_nFiles << " files, " << g_nBytes << " bytes";
+        EXPECT_GE(g_nFiles - x - 1, 25) << pause;
+        EXPECT_LE(g_nFiles - x - 1, 50) << pause;
+        EXPECT_EQ(g_nBytes - 5 * x - (g_nFiles - x - 1), 1000) << pause;
+        FindStopReadAhead();
+        EXPECT_EQ(DescriptorsInto(t.root()), 0);
+    }
+}
+
 using ReadAheadDialog = SummaryTest;
 
 // Esc a few steps into the scan of a large tree ends the dialog's run at once, with every

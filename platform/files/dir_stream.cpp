@@ -63,7 +63,9 @@ void SpareBatch(std::unique_ptr<char[]> batch) {
 
 } // namespace
 
-DirStream::DirStream(UniqueFd fd) : m_fd(std::move(fd)), m_batch(TakeBatch()) {}
+// A stream made without a descriptor takes its batch when it is first attached.
+DirStream::DirStream(UniqueFd fd)
+    : m_fd(std::move(fd)), m_batch(m_fd.valid() ? TakeBatch() : nullptr) {}
 
 DirStream::~DirStream() {
     SpareBatch(std::move(m_batch));

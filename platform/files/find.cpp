@@ -77,6 +77,9 @@ struct Enumeration {
     // How many of the folders found in this one were looked up in the read-ahead: those are
     // forgotten there already.
     std::size_t aheadLookups = 0;
+    // Set when the enumeration gave up its descriptor for want of one: it gets one back as soon
+    // as it can. One made from a worker's listing has none until something needs it.
+    bool released = false;
 
     explicit Enumeration(UniqueFd fd) : stream(std::move(fd)) {}
 };
@@ -191,6 +194,7 @@ bool DetachOldest(const Enumeration* keep) {
         if (e.get() != keep && e->stream.attached()) {
             Identify(*e);
             e->stream.Release();
+            e->released = true;
             return true;
         }
     }
@@ -275,15 +279,16 @@ UniqueFd Reopen(const Origin& origin, const std::string& folder) {
 // where it stood.
 bool Reattach(Enumeration& e) {
     UniqueFd fd = Reopen(e.origin, e.folder);
-    if (!IsFolder(fd.get(), e.dev, e.ino))
+    if (!IsFolder(fd.get(), e.dev, e.ino) || !e.stream.Reattach(std::move(fd)))
         return false;
-    return e.stream.Reattach(std::move(fd));
+    e.released = false;
+    return true;
 }
 
 void ReattachThroughChild(Enumeration& parent, int childFd) {
     UniqueFd fd(OpenAtFreeing(childFd, "..", kOpenFlags, &parent));
-    if (IsFolder(fd.get(), parent.dev, parent.ino))
-        parent.stream.Reattach(std::move(fd));
+    if (IsFolder(fd.get(), parent.dev, parent.ino) && parent.stream.Reattach(std::move(fd)))
+        parent.released = false;
 }
 
 // True for a folder whose enumeration is open, or the folder such an enumeration was found in
@@ -326,8 +331,7 @@ bool FillRecord(Enumeration& e, const DirEntry& entry, WIN32_FIND_DATAA* data) {
 }
 
 bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
-    if (!EnsureAttached(e))
-        return false;
+    // Entries in memory need no descriptor; only the rest of a partial listing does.
     if (e.listing) {
         if (e.listed < e.listing->size()) {
             Fill(e, e.listing->at(e.listed++), data);
@@ -336,6 +340,8 @@ bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
         if (e.listing->complete())
             return false;
     }
+    if (!EnsureAttached(e))
+        return false;
     DirEntry entry{};
     while (e.stream.Next(entry)) {
         if (entry.name.size() > NAME_MAX)
@@ -353,29 +359,62 @@ bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
     return false;
 }
 
-// Takes the folder's listing from the read-ahead, or else reads it now and queues its subfolders
-// for the workers. A listing is taken only if it is of the very folder the walker opened, with
-// no entry added, removed or renamed since it was read. The read-ahead's root is streamed as
-// without it, its subfolders queued as they are met.
-void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, bool root = false) {
+// Where a folder the walker opened itself stands in the read-ahead: its root, which is streamed
+// as without it, its subfolders queued as they are met; a folder whose listing was asked for
+// already; or one whose listing is still to be asked for.
+enum class Place { Root, Asked, Ask };
+
+// Places a folder the walker opened itself in the read-ahead. A listing asked for here is taken
+// if it is of the very folder the walker opened; otherwise the walker reads the listing now and
+// queues its subfolders for the workers.
+void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, Place place) {
     ReadAhead& ahead = Ahead();
-    if (!session || (path.empty() && !root))
+    if (!session || (path.empty() && place != Place::Root))
         return;
     e.session = session;
     e.aheadPath = std::move(path);
-    if (root)
+    if (place == Place::Root)
         return;
-    ReadAhead::Stamp read;
-    e.listing = ahead.Take(session, e.aheadPath, read);
-    struct stat st {};
-    if (e.listing && fstat(e.stream.fd(), &st) == 0 && ReadAhead::Stamp::Of(st) == read)
-        return;
-    // What was read below a listing that no longer holds is not wanted either.
-    if (e.listing)
-        ahead.Discard(session, e.aheadPath, *e.listing);
+    if (place == Place::Ask) {
+        ReadAhead::Stamp read;
+        e.listing = ahead.Take(session, e.aheadPath, read);
+        struct stat st {};
+        if (e.listing && fstat(e.stream.fd(), &st) == 0 && st.st_dev == read.dev &&
+            st.st_ino == read.ino)
+            return;
+        // What was read below another folder's listing is not wanted either.
+        if (e.listing)
+            ahead.Discard(session, e.aheadPath, *e.listing);
+    }
     e.listing = std::make_unique<Listing>();
     e.listing->ReadFrom(e.stream, ReadAhead::kListingCap);
     ahead.Queue(session, e.aheadPath, *e.listing);
+}
+
+// The enumeration of a folder found in parent that a worker listed whole, or null when none
+// did (the folder is then the walker's to read). A worker opens a folder below the read-ahead's
+// root refusing every link and every change of mount, so the folder is the parent's entry on
+// the same mount, where no cycle can be: the enumeration needs no descriptor of its own until a
+// subfolder not read ahead must be opened in it, and is then attached through its name in the
+// parent, checked to be the folder the worker read.
+std::unique_ptr<Enumeration> TakenAhead(Enumeration& parent, const SearchParts& parts,
+                                        std::string& path) {
+    ReadAhead::Stamp stamp;
+    std::unique_ptr<Listing> listing = Ahead().Take(parent.session, path, stamp);
+    if (!listing)
+        return nullptr;
+    auto e = std::make_unique<Enumeration>(UniqueFd());
+    e->folder = std::string(parts.folder);
+    e->pattern = std::string(parts.pattern);
+    e->matchAll = true;
+    e->identified = true;
+    e->dev = stamp.dev;
+    e->ino = stamp.ino;
+    e->origin = InParent{&parent, parent.lastName};
+    e->listing = std::move(listing);
+    e->session = parent.session;
+    e->aheadPath = std::move(path);
+    return e;
 }
 
 std::size_t DescendedCount(const Listing& listing) {
@@ -390,6 +429,20 @@ Enumeration* Open(std::string_view search) {
     if (parts.pattern.empty() || parts.folder.size() >= PATH_MAX)
         return nullptr;
     Enumeration* parent = ParentOf(parts.folder);
+    auto& open = OpenEnumerations();
+    // A folder whose name begins with '.' is never queued: the walk does not enter one.
+    std::string aheadPath;
+    if (parent && parent->session && parent->lastName[0] != '.' &&
+        MatchesEverything(parts.pattern)) {
+        ++parent->aheadLookups;
+        aheadPath = ReadAhead::ChildPath(parent->aheadPath, parent->lastName);
+        if (!aheadPath.empty()) {
+            if (auto taken = TakenAhead(*parent, parts, aheadPath)) {
+                open.push_back(std::move(taken));
+                return open.back().get();
+            }
+        }
+    }
     std::shared_ptr<Anchor> anchor = RecentAnchor();
     std::string_view leaf =
         parent || !anchor ? std::string_view() : LeafIn(anchor->folder, parts.folder);
@@ -412,7 +465,7 @@ Enumeration* Open(std::string_view search) {
     // With no enumeration open and no anchor to record, nothing needs the folder's identity
     // now; nor for a name leading down that stays on its parent's mount, which cannot reach a
     // folder the walk is in.
-    bool identify = throughPath || (!OpenEnumerations().empty() && crossing != MountCrossing::None);
+    bool identify = throughPath || (!open.empty() && crossing != MountCrossing::None);
     struct stat st {};
     if (!fd || (identify && (fstat(fd.get(), &st) != 0 || IsOpenFolder(st.st_dev, st.st_ino))))
         return nullptr;
@@ -425,23 +478,17 @@ Enumeration* Open(std::string_view search) {
     e->ino = st.st_ino;
     if (parent) {
         e->origin = InParent{parent, parent->lastName};
-        // A folder whose name begins with '.' is never queued: the walk does not enter one.
-        if (e->matchAll && parent->session && parent->lastName[0] != '.') {
-            PlaceAhead(*e, parent->session,
-                       ReadAhead::ChildPath(parent->aheadPath, parent->lastName));
-            ++parent->aheadLookups;
-        }
+        PlaceAhead(*e, parent->session, std::move(aheadPath), Place::Asked);
     } else if (!throughPath) {
         if (e->matchAll && anchor->session)
-            PlaceAhead(*e, anchor->session, ReadAhead::ChildPath("", leaf));
+            PlaceAhead(*e, anchor->session, ReadAhead::ChildPath("", leaf), Place::Ask);
         e->origin = InAnchor{std::move(anchor), std::string(leaf)};
     } else {
         e->founded = FoundAnchor(e->folder, st.st_dev, st.st_ino);
         if (e->matchAll)
             e->founded->session = Ahead().Begin(e->stream.fd());
-        PlaceAhead(*e, e->founded->session, "", true);
+        PlaceAhead(*e, e->founded->session, "", Place::Root);
     }
-    auto& open = OpenEnumerations();
     open.push_back(std::move(e));
     return open.back().get();
 }
@@ -485,7 +532,8 @@ BOOL FindClose(HANDLE find) {
     // A parent that gave up its descriptor gets one back through "..", which costs one call
     // where reopening it by name would cost one per level above it.
     const auto* in = std::get_if<InParent>(&closing.origin);
-    if (in && !in->parent->stream.attached() && closing.stream.attached())
+    // One that never had a descriptor is attached only if something needs it.
+    if (in && in->parent->released && closing.stream.attached())
         ReattachThroughChild(*in->parent, closing.stream.fd());
     // The recent anchor keeps the descriptor of its own folder for the walks of the folders
     // found in it.

@@ -34,15 +34,10 @@ public:
     // and streams the rest.
     static constexpr std::size_t kListingCap = 1 << 20;
 
-    // What tells that a listing is still its folder's: the folder's identity, and the times its
-    // entries last changed, taken before the listing was read.
+    // The identity of the folder a worker listed, read from its descriptor before the listing.
     struct Stamp {
         dev_t dev = 0;
         ino_t ino = 0;
-        timespec mtime{};
-        timespec ctime{};
-        static Stamp Of(const struct stat& st);
-        bool operator==(const Stamp& other) const;
     };
 
     // The one read-ahead of the process; its destructor joins the workers.
@@ -72,8 +67,9 @@ public:
     // met last is read first.
     void QueueInRoot(std::uint64_t session, std::string_view name);
     // Takes the listing read for the folder at path, waiting while a worker is reading it, with
-    // the stamp of the folder the worker read. Null when none was read: the folder is then the
-    // walker's to read, and no worker reads it.
+    // the stamp of the folder the worker read. A listing taken is always complete; it may be as
+    // old as the walk's lead over the workers' reads. Null when none was read: the folder is
+    // then the walker's to read, and no worker reads it.
     std::unique_ptr<Listing> Take(std::uint64_t session, const std::string& path, Stamp& stamp);
     // Forgets whatever was read below the subfolders that listing, of the folder at path,
     // holds: a depth-first walk does not come back to them.
@@ -104,6 +100,7 @@ private:
         Slot* slot;
         std::unique_ptr<Listing> listing;
         Stamp stamp;
+        std::vector<std::string> children; // the paths its listing queues, made before the lock
     };
 
     void Work();
@@ -118,7 +115,10 @@ private:
     // Drops bytes from what is held, waking the workers that waited for room.
     void MakeRoom(std::size_t bytes);
     bool StartThreads();
-    void QueueLocked(std::string_view path, const Listing& listing);
+    // The paths of the subfolders that listing, of the folder at path, holds, in the order
+    // they are queued: made without the lock, so that the walker waits there less.
+    static std::vector<std::string> ChildPaths(std::string_view path, const Listing& listing);
+    void QueueLocked(std::vector<std::string>& children, bool inRoot);
     void QueueChild(std::string child, bool inRoot);
     // Lets the workers read the root's subfolders.
     void Enter();
