@@ -379,8 +379,7 @@ void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, Place p
         ReadAhead::Stamp read;
         e.listing = ahead.Take(session, e.aheadPath, read);
         struct stat st {};
-        if (e.listing && fstat(e.stream.fd(), &st) == 0 && st.st_dev == read.dev &&
-            st.st_ino == read.ino)
+        if (e.listing && fstat(e.stream.fd(), &st) == 0 && ReadAhead::Stamp::Of(st) == read)
             return;
         // What was read below another folder's listing is not wanted either.
         if (e.listing)
@@ -391,8 +390,8 @@ void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, Place p
     ahead.Queue(session, e.aheadPath, *e.listing);
 }
 
-// The enumeration of a folder found in parent that a worker listed whole, or null when none
-// did (the folder is then the walker's to read). A worker opens a folder below the read-ahead's
+// The enumeration of a folder found in parent that a worker listed whole and that is unchanged
+// since, or null when there is none (the folder is then the walker's to read). A worker opens a folder below the read-ahead's
 // root refusing every link and every change of mount, so the folder is the parent's entry on
 // the same mount, where no cycle can be: the enumeration needs no descriptor of its own until a
 // subfolder not read ahead must be opened in it, and is then attached through its name in the
@@ -403,6 +402,12 @@ std::unique_ptr<Enumeration> TakenAhead(Enumeration& parent, const SearchParts& 
     std::unique_ptr<Listing> listing = Ahead().Take(parent.session, path, stamp);
     if (!listing)
         return nullptr;
+    // A folder removed, replaced or changed since its listing was read is read again, as the
+    // walk without workers would read it now; so is what was read below it.
+    if (!Ahead().Unchanged(parent.session, path, stamp)) {
+        Ahead().Discard(parent.session, path, *listing);
+        return nullptr;
+    }
     auto e = std::make_unique<Enumeration>(UniqueFd());
     e->folder = std::string(parts.folder);
     e->pattern = std::string(parts.pattern);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <system_error>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +34,19 @@ int DefaultWorkers() {
     return std::clamp(cpus + 1, 2, 12);
 }
 
+bool Before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// A folder's times are set from the coarse clock, so a change within the tick of its last one
+// leaves them as they were: a folder changed this tick is not read ahead, since a later change
+// would not show in its stamp.
+bool ChangedThisTick(const struct stat& st) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return !Before(st.st_mtim, now) || !Before(st.st_ctim, now);
+}
+
 // Opens the folder at path below root, refusing any link on the way and any change of mount,
 // so that nothing outside the root's own tree is read and a cycle cannot be.
 UniqueFd OpenBelow(int root, const std::string& path) {
@@ -43,6 +57,26 @@ UniqueFd OpenBelow(int root, const std::string& path) {
 }
 
 } // namespace
+
+ReadAhead::Stamp ReadAhead::Stamp::Of(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+}
+
+bool ReadAhead::Stamp::operator==(const Stamp& other) const {
+    auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return dev == other.dev && ino == other.ino && same(mtime, other.mtime) &&
+           same(ctime, other.ctime);
+}
+
+bool ReadAhead::Unchanged(std::uint64_t session, const std::string& path,
+                          const Stamp& stamp) const {
+    struct stat st {};
+    return session && session == m_session && m_root >= 0 &&
+           fstatat(m_root, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+           Stamp::Of(st) == stamp;
+}
 
 ReadAhead& ReadAhead::Instance() {
     static ReadAhead instance;
@@ -322,9 +356,9 @@ void ReadAhead::ReadOne(int root, Read& read) {
         return;
     UniqueFd fd = OpenBelow(root, read.path);
     struct stat st {};
-    if (!fd || fstat(fd.get(), &st) != 0)
+    if (!fd || fstat(fd.get(), &st) != 0 || ChangedThisTick(st))
         return;
-    read.stamp = {st.st_dev, st.st_ino};
+    read.stamp = Stamp::Of(st);
     DirStream stream(std::move(fd));
     read.listing->ReadFrom(stream, kListingCap, &read.slot->cancel);
     if (read.listing->complete())

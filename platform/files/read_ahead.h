@@ -34,10 +34,15 @@ public:
     // and streams the rest.
     static constexpr std::size_t kListingCap = 1 << 20;
 
-    // The identity of the folder a worker listed, read from its descriptor before the listing.
+    // What tells that a listing is still its folder's: the folder's identity, and the times its
+    // entries last changed, read from its descriptor before the listing.
     struct Stamp {
         dev_t dev = 0;
         ino_t ino = 0;
+        timespec mtime{};
+        timespec ctime{};
+        static Stamp Of(const struct stat& st);
+        bool operator==(const Stamp& other) const;
     };
 
     // The one read-ahead of the process; its destructor joins the workers.
@@ -74,6 +79,10 @@ public:
     // Forgets whatever was read below the subfolders that listing, of the folder at path,
     // holds: a depth-first walk does not come back to them.
     void Discard(std::uint64_t session, std::string_view path, const Listing& listing);
+    // Whether the folder at path below the root is still the one a listing with stamp was read
+    // from, with no entry added, removed or renamed since: one fstatat from the root, which
+    // follows no link at its end. False when the session is over or the folder is gone.
+    bool Unchanged(std::uint64_t session, const std::string& path, const Stamp& stamp) const;
 
     // Ends the session: workers' reads are cancelled, their descriptors closed and every
     // listing dropped before it returns. True if a session was going on.
