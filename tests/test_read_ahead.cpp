@@ -14,6 +14,7 @@
 #include "platform/files/find.h"
 #include "scan/tallies.h"
 #include "scan/walker.h"
+#include "scan_harness.h"
 #include "ui_harness.h"
 
 namespace {
@@ -107,21 +108,6 @@ INSTANTIATE_TEST_SUITE_P(Trees, SameCalls,
                                            TreeCase{"Deep", Deep}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct Figures {
-    LONGLONG files = 0;
-    LONGLONG bytes = 0;
-};
-
-Figures Scan(const std::string& folder) {
-    g_nFiles = g_nBytes = g_nSubfolders = 0;
-    g_subfolderList.RemoveAll();
-    WalkFolder(folder.c_str(), "*.*", CountFile, QueueSubfolder, WALK_SUBFOLDERS);
-    for (POSITION pos = g_subfolderList.GetHeadPosition(); pos;)
-        WalkFolder(g_subfolderList.GetNext(pos), "*.*", CountFile, nullptr, WALK_RECURSIVE);
-    g_subfolderList.RemoveAll();
-    return {g_nFiles, g_nBytes};
-}
-
 // Another process creates, renames and deletes files and folders, and swaps folders for links
 // to a folder outside the tree, while the scans run: no crash, no hang, no link followed, and
 // the figures within what the tree held.
@@ -163,7 +149,7 @@ TEST(ReadAheadChurn, ATreeChangingUnderTheScanIsCountedWithinItsBounds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     int scans = 0;
     while (std::chrono::steady_clock::now() < until) {
-        Figures got = Scan(t.str());
+        Totals got = ScanAsTheWindowDoes(t.str());
         ++scans;
         EXPECT_GE(got.files, kStill);
         // A slot's folder or link, and the file in it, are each met at most once by each of
@@ -191,12 +177,12 @@ TEST(ReadAheadLimits, ADeepTreeIsCountedExactlyUnderALowDescriptorLimit) {
         t.File("d/wide" + std::to_string(i) + "/f", 1);
     t.File("d/d/top", 10);
     SetFindReadAheadWorkers(4);
-    Figures want = Scan(t.str());
+    Totals want = ScanAsTheWindowDoes(t.str());
     ASSERT_EQ(want.files, 32);
     {
         SoftDescriptorLimit limit(std::max<rlim_t>(16, LimitLeavingSpare(4)));
         for (int round = 0; round < 3; ++round) {
-            Figures got = Scan(t.str());
+            Totals got = ScanAsTheWindowDoes(t.str());
             EXPECT_EQ(got.files, want.files);
             EXPECT_EQ(got.bytes, want.bytes);
         }
@@ -213,14 +199,14 @@ TEST(ReadAheadLifetime, NothingIsLeftOpenOrRunningAfterTheScan) {
     TempTree t;
     Bushy(t);
     SetFindReadAheadWorkers(4);
-    Scan(t.str());
+    ScanAsTheWindowDoes(t.str());
     EXPECT_GT(FindReadAheadThreadCount(), 0);
     FindReleaseKeptDescriptor();
     EXPECT_EQ(DescriptorsInto(t.root()), 0);
     FindStopReadAhead();
     EXPECT_EQ(FindReadAheadThreadCount(), 0);
     // The next walk starts the workers again.
-    Scan(t.str());
+    ScanAsTheWindowDoes(t.str());
     EXPECT_GT(FindReadAheadThreadCount(), 0);
     FindStopReadAhead();
     EXPECT_EQ(DescriptorsInto(t.root()), 0);

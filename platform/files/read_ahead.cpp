@@ -228,12 +228,7 @@ void ReadAhead::Discard(std::uint64_t session, std::string_view path, const List
     std::unique_lock lock(m_mutex);
     if (!session || session != m_session)
         return;
-    std::vector<std::string> forget;
-    for (std::size_t i = 0; i < listing.size(); ++i) {
-        ListedEntry entry = listing.at(i);
-        if (IsDescended(entry))
-            forget.push_back(ChildPath(path, entry.name));
-    }
+    std::vector<std::string> forget = ChildPaths(path, listing);
     while (!forget.empty()) {
         std::string key = std::move(forget.back());
         forget.pop_back();
@@ -249,11 +244,9 @@ void ReadAhead::Discard(std::uint64_t session, std::string_view path, const List
             continue;
         }
         if (slot.state == State::Done) {
-            for (std::size_t i = 0; i < slot.listing->size(); ++i) {
-                ListedEntry entry = slot.listing->at(i);
-                if (IsDescended(entry))
-                    forget.push_back(ChildPath(key, entry.name));
-            }
+            std::vector<std::string> below = ChildPaths(key, *slot.listing);
+            forget.insert(forget.end(), std::make_move_iterator(below.begin()),
+                          std::make_move_iterator(below.end()));
             MakeRoom(slot.listing->bytes());
         }
         m_slots.erase(it);
