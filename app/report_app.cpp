@@ -1,11 +1,50 @@
 #include "app/report_app.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/files/last_error.h"
+#include "platform/files/std_handle.h"
 #include "scan/tallies.h"
+#include "scan/walker.h"
 #include "ui/summary_dialog.h"
 
+const char g_szReportName[] = "cobbleby-report";
+
 namespace {
+
+// Whether the last folder probed yielded an entry.
+BOOL g_bListed = FALSE;
+
+void NoteListed(const WIN32_FIND_DATAA*, LPCSTR) {
+    g_bListed = TRUE;
+}
+
+struct ErrorText {
+    DWORD dwCode;
+    const char* pszText;
+};
+
+// The reasons a folder cannot be listed, in the words the system's own tools use.
+const ErrorText kErrorTexts[] = {
+    {ERROR_FILE_NOT_FOUND, "No such file or directory"},
+    {ERROR_PATH_NOT_FOUND, "No such file or directory"},
+    {ERROR_DIRECTORY, "Not a directory"},
+    {ERROR_ACCESS_DENIED, "Permission denied"},
+    {ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},
+    {ERROR_NOT_ENOUGH_MEMORY, "Cannot allocate memory"},
+    {ERROR_FILENAME_EXCED_RANGE, "File name too long"},
+    {ERROR_CANT_RESOLVE_FILENAME, "Too many levels of symbolic links"},
+};
+
+const char* ErrorTextOf(DWORD dwCode) {
+    for (const ErrorText& entry : kErrorTexts) {
+        if (entry.dwCode == dwCode)
+            return entry.pszText;
+    }
+    return "cannot be read";
+}
 
 void PrintField(const char* pszName, const CString& strText) {
     std::fputs(pszName, stdout);
@@ -15,16 +54,30 @@ void PrintField(const char* pszName, const CString& strText) {
     std::fputc('\n', stdout);
 }
 
+// The exit status for output that could not be written, with its message. A reader that has
+// gone away wants nothing more, not even a message.
+int WriteFailure(int nError) {
+    if (nError != EPIPE)
+        std::fprintf(stderr, "%s: write error: %s\n", g_szReportName, std::strerror(nError));
+    return 1;
+}
+
 } // namespace
 
 // The summary dialog, which prints its figures and closes once its scan is done.
 class CReportDialog : public CSummaryDialog {
+public:
+    CReportDialog() : m_nExitCode(0) {}
+
+    int m_nExitCode;
+
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         BOOL bDone = wParam == ID_SCAN_NEXT && g_posNextSubfolder == nullptr;
         BOOL bResult = CSummaryDialog::OnCommand(wParam, lParam);
         if (bDone) {
             Print();
+            CheckFolder();
             EndDialog(IDOK);
         }
         return bResult;
@@ -43,16 +96,48 @@ private:
         PrintField("total_files", m_strTotalFiles);
         PrintField("total_k", m_strTotalSize);
         PrintField("caption", strCaption);
-        std::fflush(stdout);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            m_nExitCode = WriteFailure(errno);
+    }
+
+    // A folder that showed any file or subfolder was listed. One that showed none is either
+    // empty or could not be listed at all; its own "." entry tells the two apart, through the
+    // same path the walk used.
+    void CheckFolder() {
+        if (m_strTopFiles != "0" || m_strSubfolderCount != "0")
+            return;
+        g_bListed = FALSE;
+        // A path too long for the walk never reaches the find service.
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        WalkFolder(m_strPath, ".", NoteListed, nullptr, WALK_FILES);
+        if (g_bListed)
+            return;
+        LPCSTR pszFolder = m_strPath.IsEmpty() ? "." : static_cast<LPCSTR>(m_strPath);
+        std::fprintf(stderr, "%s: %s: %s\n", g_szReportName, pszFolder,
+                     ErrorTextOf(GetLastError()));
+        m_nExitCode = 1;
     }
 };
 
-CReportApp::CReportApp() {}
+CReportApp::CReportApp() : m_nExitCode(0) {}
 
 CReportApp::~CReportApp() {}
 
 BOOL CReportApp::InitInstance() {
     Enable3dControlsStatic();
     CReportDialog dlg;
-    return RunSummaryDialog(dlg);
+    BOOL bResult = RunSummaryDialog(dlg);
+    m_nExitCode = dlg.m_nExitCode;
+    return bResult;
+}
+
+int CReportApp::ExitInstance() {
+    return m_nExitCode;
+}
+
+BOOL CReportApp::HasStandardOutput() {
+    if (GetStdHandle(STD_OUTPUT_HANDLE) != INVALID_HANDLE_VALUE)
+        return TRUE;
+    WriteFailure(EBADF);
+    return FALSE;
 }

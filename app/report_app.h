@@ -6,8 +6,19 @@
 //   name top_files top_k subfolders sub_files sub_k total_files total_k caption
 // Message boxes the program would show go to standard error instead of waiting for a click: the
 // display no one sees sends them there.
+//
+// Unlike the window, the report tells a script what went wrong, on standard error and in its
+// exit status:
+//   0  the figures were printed, and the folder could be listed (an empty folder is no error);
+//   1  the folder itself could not be listed ("cobbleby-report: FOLDER: reason", after the
+//      figures, which are then those of nothing), or the figures could not be written
+//      ("cobbleby-report: write error: reason"). A reader that has gone away (a closed pipe)
+//      ends the report with no message.
 
 #include "app/summary_app.h"
+
+// The report's name in its messages.
+extern const char g_szReportName[];
 
 class CReportApp : public CSummaryApp {
 public:
@@ -15,4 +26,12 @@ public:
     ~CReportApp() override;
 
     BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    // Whether the report has a standard output to print to; when it has none, says so on
+    // standard error. Asked before start-up, which may put something else in its place.
+    static BOOL HasStandardOutput();
+
+protected:
+    int m_nExitCode;
 };

@@ -1,6 +1,7 @@
 // The real cobbleby-report: its folder comes from its arguments exactly as the window's does,
 // and it prints the window's figures.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <spawn.h>
@@ -17,32 +18,81 @@ namespace {
 struct ReportRun {
     int status = -1;
     std::string out;
+    std::string err;
     std::map<std::string, std::string> fields;
 };
 
-// Runs the report in folder cwd with args, collecting what it prints.
-ReportRun Report(const std::string& cwd, const std::vector<std::string>& args) {
-    std::vector<char*> argv{const_cast<char*>(COBBLEBY_REPORT)};
-    for (auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
+// Where the report's standard output goes.
+enum class Output {
+    Pipe,       // a pipe this test reads
+    Full,       // a device that is always full
+    Closed,     // no descriptor at all
+    BrokenPipe, // a pipe whose reader has gone
+};
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+// Runs the report in folder cwd with args, collecting what it prints. With asUser, it runs
+// under that user and group id through setpriv (for a root test to meet a refusal).
+ReportRun Report(const std::string& cwd, const std::vector<std::string>& args,
+                 Output output = Output::Pipe, int asUser = -1) {
+    std::vector<std::string> words;
+    if (asUser >= 0)
+        words = {"setpriv", "--reuid=" + std::to_string(asUser),
+                 "--regid=" + std::to_string(asUser), "--clear-groups", "--"};
+    words.push_back(COBBLEBY_REPORT);
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);
-    int pipefd[2];
     ReportRun run;
-    if (pipe(pipefd) != 0)
+    int outfd[2], errfd[2];
+    if (pipe(outfd) != 0)
         return run;
+    if (pipe(errfd) != 0) {
+        close(outfd[0]);
+        close(outfd[1]);
+        return run;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+    switch (output) {
+    case Output::Full:
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+        break;
+    case Output::Closed:
+        posix_spawn_file_actions_addclose(&actions, 1);
+        break;
+    default:
+        posix_spawn_file_actions_adddup2(&actions, outfd[1], 1);
+    }
+    posix_spawn_file_actions_adddup2(&actions, errfd[1], 2);
+    posix_spawn_file_actions_addclose(&actions, outfd[0]);
+    posix_spawn_file_actions_addclose(&actions, outfd[1]);
+    posix_spawn_file_actions_addclose(&actions, errfd[0]);
+    posix_spawn_file_actions_addclose(&actions, errfd[1]);
+    if (output == Output::BrokenPipe)
+        close(outfd[0]);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, COBBLEBY_REPORT, &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(pipefd[1]);
-    char buffer[4096];
-    for (ssize_t n; rc == 0 && (n = read(pipefd[0], buffer, sizeof buffer)) > 0;)
-        run.out.append(buffer, static_cast<std::size_t>(n));
-    close(pipefd[0]);
+    close(outfd[1]);
+    close(errfd[1]);
+    if (rc == 0 && output != Output::BrokenPipe)
+        run.out = ReadAll(outfd[0]);
+    if (rc == 0)
+        run.err = ReadAll(errfd[0]);
+    if (output != Output::BrokenPipe)
+        close(outfd[0]);
+    close(errfd[0]);
     if (rc != 0)
         return run;
     waitpid(pid, &run.status, 0);
@@ -55,6 +105,10 @@ ReportRun Report(const std::string& cwd, const std::vector<std::string>& args) {
         start = end == std::string::npos ? run.out.size() : end + 1;
     }
     return run;
+}
+
+int ExitCode(const ReportRun& run) {
+    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
 }
 
 TEST(Report, PrintsEveryFigureAsTheWindowShowsIt) {
@@ -77,6 +131,7 @@ struct LineCase {
     std::string name;
     std::string caption;
     std::string totalFiles;
+    int exitCode = 0;
 };
 
 class CommandLineTest : public ::testing::TestWithParam<LineCase> {};
@@ -94,7 +149,7 @@ TEST_P(CommandLineTest, TakesTheFolderFromTheArguments) {
     t.File("\"quoted\"/q", 1);
     const LineCase& c = GetParam();
     ReportRun run = Report(t.str(), c.args);
-    EXPECT_EQ(run.status, 0) << c.label;
+    EXPECT_EQ(ExitCode(run), c.exitCode) << c.label;
     EXPECT_EQ(run.fields["name"], c.name) << c.label;
     EXPECT_EQ(run.fields["caption"], c.caption) << c.label;
     EXPECT_EQ(run.fields["total_files"], c.totalFiles) << c.label;
@@ -114,11 +169,94 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"trailing blanks", {"trailing  "}, "trailing  ", "trailing  ", "2 "},
         LineCase{"not UTF-8", {"bad\xff\xfe"}, "bad\xff\xfe", "bad\xff\xfe", "1 "},
         // Quotes given by the user are part of the path.
-        LineCase{"quotes kept", {"\"My Documents\""}, "\"My Documents\"", "\"My Documents\"", "0 "},
+        LineCase{
+            "quotes kept", {"\"My Documents\""}, "\"My Documents\"", "\"My Documents\"", "0 ", 1},
         LineCase{"quoted folder", {"\"quoted\""}, "\"quoted\"", "\"quoted\"", "1 "},
         LineCase{"backslashes", {"sub\\inner"}, "inner", "sub\\inner", "1 "},
         LineCase{"relative", {"sub/inner/.."}, "sub/inner/..", "sub/inner/..", "1 "},
-        LineCase{"a file", {"a file"}, "a file", "a file", "0 "},
-        LineCase{"missing", {"nowhere"}, "nowhere", "nowhere", "0 "}));
+        LineCase{"a file", {"a file"}, "a file", "a file", "0 ", 1},
+        LineCase{"missing", {"nowhere"}, "nowhere", "nowhere", "0 ", 1}));
+
+} // namespace
+
+namespace {
+
+// Who the report runs as in the folder cases: root may read every folder, so a root test
+// meets a refusal only as another user.
+int UnprivilegedUser() {
+    return geteuid() == 0 ? 65534 : -1;
+}
+
+struct FolderCase {
+    const char* label;
+    std::string folder; // relative to the fixture, which is the current directory
+    const char* reason; // nullptr: no error
+    std::string totalFiles;
+};
+
+class FolderFailureTest : public ::testing::TestWithParam<FolderCase> {};
+
+// A folder that cannot be listed shows nothing, as in the window, and then is named on
+// standard error with the reason; one that is merely empty is no error.
+TEST_P(FolderFailureTest, SaysWhyTheFolderCannotBeListed) {
+    TempTree t;
+    t.File("a file", 5);
+    t.File("full/f", 2048);
+    t.Dir("empty");
+    t.File("hidden only/.profile", 10);
+    t.Dir("locked");
+    t.File("locked/inside", 1);
+    t.Link("nowhere", "dangling");
+    ASSERT_EQ(chmod(t.str().c_str(), 0755), 0);
+    ASSERT_EQ(chmod((t / "locked").c_str(), 0), 0);
+    const FolderCase& c = GetParam();
+    ReportRun run = Report(t.str(), {c.folder}, Output::Pipe, UnprivilegedUser());
+    EXPECT_EQ(ExitCode(run), c.reason ? 1 : 0) << c.label;
+    EXPECT_EQ(run.fields.size(), 9u) << c.label << ": the figures are printed all the same";
+    EXPECT_EQ(run.fields["total_files"], c.totalFiles) << c.label;
+    std::string want = c.reason ? "cobbleby-report: " + c.folder + ": " + c.reason + "\n" : "";
+    EXPECT_EQ(run.err, want) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderFailureTest,
+    ::testing::Values(
+        FolderCase{"missing", "nowhere", "No such file or directory", "0 "},
+        FolderCase{"under a missing folder", "nowhere/deeper", "No such file or directory", "0 "},
+        FolderCase{"a link to nothing", "dangling", "No such file or directory", "0 "},
+        FolderCase{"a file", "a file", "Not a directory", "0 "},
+        FolderCase{"under a file", "a file/inner", "Not a directory", "0 "},
+        FolderCase{"no permission", "locked", "Permission denied", "0 "},
+        FolderCase{"empty", "empty", nullptr, "0 "},
+        FolderCase{"only hidden names", "hidden only", nullptr, "0 "},
+        FolderCase{"a folder", "full", nullptr, "1 "}));
+
+struct OutputCase {
+    const char* label;
+    Output output;
+    const char* message; // nullptr: none at all
+};
+
+class OutputFailureTest : public ::testing::TestWithParam<OutputCase> {};
+
+// Figures that cannot be written fail the report; a reader that has gone ends it quietly.
+TEST_P(OutputFailureTest, FailsWhenTheFiguresCannotBeWritten) {
+    TempTree t;
+    MakeTypicalTree(t);
+    const OutputCase& c = GetParam();
+    ReportRun run = Report("/", {t.str()}, c.output);
+    bool killedByPipe = WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGPIPE;
+    EXPECT_TRUE(killedByPipe || (WIFEXITED(run.status) && WEXITSTATUS(run.status) != 0))
+        << c.label << ": status " << run.status;
+    EXPECT_EQ(run.err, c.message ? std::string("cobbleby-report: write error: ") + c.message + "\n"
+                                 : std::string())
+        << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputFailureTest,
+    ::testing::Values(OutputCase{"full", Output::Full, "No space left on device"},
+                      OutputCase{"closed", Output::Closed, "Bad file descriptor"},
+                      OutputCase{"reader gone", Output::BrokenPipe, nullptr}));
 
 } // namespace

@@ -36,11 +36,8 @@ int RunApplication(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int) {
     pApp->m_lpCmdLine = lpCmdLine;
     pApp->m_pszHelpFilePath = s_helpPath.c_str();
 
-    if (pApp->InitInstance())
-        pApp->Run();
-    else
-        pApp->ExitInstance();
-    return 0;
+    // The exit status is what the application's exit says; the framework's own is 0.
+    return pApp->InitInstance() ? pApp->Run() : pApp->ExitInstance();
 }
 
 } // namespace

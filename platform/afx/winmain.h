@@ -6,7 +6,8 @@
 //   3. the system's start-up (startup.h): the code page, the command line, the display;
 //   4. the application's name, instance, command-line tail and help file path, then
 //      InitInstance, and Run or ExitInstance by its result.
-// Returns the exit status: always 0. Without an application object it returns 0 at once.
+// Returns the exit status: what Run or ExitInstance returned (the framework's own give 0).
+// Without an application object it returns 0 at once.
 
 #include "platform/win/startup.h"
 

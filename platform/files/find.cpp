@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files/dir_stream.h"
+#include "platform/files/last_error.h"
 #include "platform/files/mount_open.h"
 #include "platform/files/path_resolve.h"
 #include "platform/files/read_ahead.h"
@@ -509,13 +510,21 @@ auto FindOpen(HANDLE find) {
 } // namespace
 
 HANDLE FindFirstFileA(LPCSTR searchString, WIN32_FIND_DATAA* data) {
-    if (!searchString || !data)
+    if (!searchString || !data) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
+    }
+    // A folder that would close a cycle is refused without a system error: it fails as a
+    // missing one does.
+    errno = 0;
     Enumeration* e = Open(searchString);
-    if (!e)
+    if (!e) {
+        SetLastError(errno ? LastErrorFromErrno(errno) : ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
+    }
     if (!Advance(*e, data)) {
         FindClose(e);
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
     return e;

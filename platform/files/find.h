@@ -17,7 +17,9 @@
 // Opens an enumeration and fills data with its first matching entry. Returns
 // INVALID_HANDLE_VALUE, with data unspecified, when the folder is missing, is not a folder,
 // cannot be read, has no matching entry, or would close a cycle (it is a folder whose own
-// enumeration is still open). The handle must be given to FindClose.
+// enumeration is still open). The last error (last_error.h) then says why: the folder's own
+// failure, ERROR_PATH_NOT_FOUND for a cycle, ERROR_FILE_NOT_FOUND for no matching entry. The
+// handle must be given to FindClose.
 HANDLE FindFirstFileA(LPCSTR searchString, WIN32_FIND_DATAA* data);
 
 // Fills data with the next matching entry. Returns FALSE at the end and on any error; the two
