@@ -1,6 +1,7 @@
 # Installs the build into a scratch folder with DESTDIR and checks what lands there:
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DAPP_ID=... -DICON_NAME=... -DPROGRAMS=a;b
-#         -DDATADIR=share -DBINDIR=bin [-DAPPSTREAMCLI=path] -P this
+#         -DDATADIR=share -DBINDIR=bin -DMANDIR=share/man -DMAN_PAGES=a.1;b.1
+#         [-DAPPSTREAMCLI=path] -P this
 # Every expected file must be installed and nothing else; each PNG must have the size of its
 # theme folder; the desktop entry's Exec and Icon, and the metainfo's id and launchable, must
 # name what is installed; and AppStream must accept the installed tree.
@@ -31,6 +32,9 @@ endforeach()
 list(APPEND expected ${DATADIR}/icons/hicolor/scalable/apps/${ICON_NAME}.svg)
 foreach(program IN LISTS PROGRAMS)
     list(APPEND expected ${BINDIR}/${program})
+endforeach()
+foreach(page IN LISTS MAN_PAGES)
+    list(APPEND expected ${MANDIR}/man1/${page}.gz)
 endforeach()
 
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*")
