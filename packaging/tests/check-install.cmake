@@ -36,6 +36,7 @@ endforeach()
 foreach(page IN LISTS MAN_PAGES)
     list(APPEND expected ${MANDIR}/man1/${page}.gz)
 endforeach()
+list(APPEND expected ${DATADIR}/doc/cobbleby/copyright ${DATADIR}/doc/cobbleby/changelog.gz)
 
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*")
 foreach(file IN LISTS expected)
