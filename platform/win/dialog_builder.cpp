@@ -5,6 +5,7 @@
 
 #include "platform/base/winmsg.h"
 #include "platform/base/winstyle.h"
+#include "platform/win/accessible_text.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog_window.h"
 #include "platform/win/dispatch.h"
@@ -43,6 +44,7 @@ void BuildControls(DialogWindow& window, const DialogTemplate& dlgTemplate,
         widget->setGeometry(area);
         widget->setEnabled(!(item.style & WS_DISABLED));
         widget->setVisible((item.style & WS_VISIBLE) != 0);
+        ApplyAccessibleText(*widget, dlgTemplate.id, item.id);
         if (widget->focusPolicy() != Qt::NoFocus) {
             if (previous)
                 QWidget::setTabOrder(previous, widget);

@@ -55,3 +55,16 @@ struct IconResource {
 const DialogTemplate* FindDialogResource(UINT id);
 const char* FindStringResource(UINT id);
 const IconResource* FindIconResource(UINT id);
+
+// What assistive technology is told about one control of a dialog template: a name that says
+// what the control stands for, where its text alone does not (a figure shows only its value),
+// and a longer description. Either may be null; a control the table does not name keeps what
+// the toolkit gives it. Nothing here changes what the window shows.
+struct AccessibleTextResource {
+    UINT dialogId;
+    int controlId;
+    const char* name;
+    const char* description;
+};
+
+const AccessibleTextResource* FindAccessibleTextResource(UINT dialogId, int controlId);
