@@ -12,6 +12,7 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
     packages+=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils appstream valgrind procps
+        appstream-util groff-base xdg-utils file dpkg-dev lintian
         "clang-$COBBLEBY_CLANG_VERSION" "libclang-rt-$COBBLEBY_CLANG_VERSION-dev")
 fi
 
