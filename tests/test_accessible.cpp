@@ -74,19 +74,31 @@ TEST_F(AccessibleTest, FiguresAndTheBarSayWhatTheyStandFor) {
     EXPECT_TRUE(bChecked);
 }
 
-// The names change nothing that is shown: each figure shows its value, the folder's name
-// label and the headings read as their own texts.
-TEST_F(AccessibleTest, TheWindowShowsWhatItShowedBefore) {
+// The names change nothing that is shown; each figure still reads its value, as its value and
+// as its text, and the folder's name label and the headings read as their own texts.
+TEST_F(AccessibleTest, FiguresStillReadWhatTheyShow) {
     TempTree t;
     MakeTypicalTree(t);
     Run(t.str(), [&](HWND hDlg, int) {
         if (!ThreadMessageQueue().IsEmpty())
             return false;
         Shown s = ShownBy(hDlg);
-        EXPECT_EQ(s.topFiles, "2");
-        EXPECT_EQ(s.totalSize, "9 ");
-        auto* pLabel = qobject_cast<QLabel*>(WidgetOf(GetDlgItem(hDlg, IDC_TOTAL_SIZE)));
-        EXPECT_EQ(pLabel->text().toStdString(), "9 ");
+        const std::pair<int, std::string> kShown[] = {
+            {IDC_TOP_FILES, "2"},   {IDC_TOP_SIZE, "3"}, {IDC_SUBFOLDER_COUNT, "2"},
+            {IDC_SUB_FILES, "3"},   {IDC_SUB_SIZE, "6"}, {IDC_TOTAL_FILES, "5 "},
+            {IDC_TOTAL_SIZE, "9 "},
+        };
+        for (const auto& [nId, strText] : kShown) {
+            EXPECT_EQ(ItemText(hDlg, nId), strText) << nId;
+            auto* pLabel = qobject_cast<QLabel*>(WidgetOf(GetDlgItem(hDlg, nId)));
+            EXPECT_EQ(pLabel->text().toStdString(), strText) << nId;
+            QAccessibleInterface* pIface = AccessibleOf(hDlg, nId);
+            EXPECT_EQ(pIface->role(), QAccessible::StaticText) << nId;
+            EXPECT_EQ(pIface->text(QAccessible::Value).toStdString(), strText) << nId;
+            QAccessibleTextInterface* pText = pIface->textInterface();
+            EXPECT_TRUE(pText && pText->text(0, pText->characterCount()).toStdString() == strText)
+                << nId;
+        }
         QAccessibleInterface* pName = AccessibleOf(hDlg, IDC_FOLDER_NAME);
         EXPECT_EQ(pName->text(QAccessible::Name).toStdString(), s.name);
         EXPECT_EQ(pName->text(QAccessible::Description).toStdString(),
