@@ -305,6 +305,12 @@ bool IsOpenFolder(dev_t dev, ino_t ino) {
     return false;
 }
 
+// True for a folder that a walk must not enter: one whose enumeration is open, one that such an
+// enumeration was found in, or listedIn, the folder whose listing named it, if any.
+bool ClosesCycle(dev_t dev, ino_t ino, const Anchor* foundIn) {
+    return IsOpenFolder(dev, ino) || (foundIn && foundIn->dev == dev && foundIn->ino == ino);
+}
+
 void Fill(Enumeration& e, const ListedEntry& entry, WIN32_FIND_DATAA* data) {
     auto size = static_cast<std::uint64_t>(entry.size);
     data->dwFileAttributes = entry.directory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
@@ -467,12 +473,19 @@ Enumeration* Open(std::string_view search) {
     bool throughPath = !parent && leaf.empty();
     if (throughPath)
         fd = OpenPath(parts.folder);
-    // With no enumeration open and no anchor to record, nothing needs the folder's identity
+    // A subfolder listed in the anchor, one name leading down from it, may be the anchor itself
+    // bound onto it, even with no enumeration open: its identity is always read. Otherwise,
+    // with no enumeration open and no anchor to record, nothing needs the folder's identity
     // now; nor for a name leading down that stays on its parent's mount, which cannot reach a
     // folder the walk is in.
-    bool identify = throughPath || (!open.empty() && crossing != MountCrossing::None);
+    bool listedInAnchor = !parent && !throughPath && leaf.find('/') == std::string_view::npos &&
+                          leaf != "." && leaf != "..";
+    bool identify =
+        throughPath || listedInAnchor || (!open.empty() && crossing != MountCrossing::None);
     struct stat st {};
-    if (!fd || (identify && (fstat(fd.get(), &st) != 0 || IsOpenFolder(st.st_dev, st.st_ino))))
+    if (!fd || (identify && (fstat(fd.get(), &st) != 0 ||
+                             ClosesCycle(st.st_dev, st.st_ino,
+                                         listedInAnchor ? anchor.get() : nullptr))))
         return nullptr;
     auto e = std::make_unique<Enumeration>(std::move(fd));
     e->folder = std::string(parts.folder);
