@@ -11,10 +11,13 @@ std::atomic<std::uint64_t> g_nCounted{0};
 std::atomic<std::uint64_t> g_nFailed{0};
 std::atomic<std::uint64_t> g_nFailAt{0};
 std::atomic<bool> g_bPersistent{false};
+std::atomic<bool> g_bCallerOnly{false};
+thread_local bool t_bCaller = false;
 
 // Whether this allocation is one to fail.
 bool Fails() {
-    if (!g_bArmed.load(std::memory_order_acquire))
+    if (!g_bArmed.load(std::memory_order_acquire) ||
+        (g_bCallerOnly.load(std::memory_order_relaxed) && !t_bCaller))
         return false;
     std::uint64_t n = g_nCounted.fetch_add(1, std::memory_order_relaxed) + 1;
     std::uint64_t at = g_nFailAt.load(std::memory_order_relaxed);
@@ -39,12 +42,14 @@ void* AllocateOrThrow(std::size_t size) {
 
 } // namespace
 
-void FailAllocations(std::uint64_t nth, bool persistent) {
+void FailAllocations(std::uint64_t nth, bool persistent, FaultThreads threads) {
     g_bArmed.store(false, std::memory_order_release);
     g_nCounted = 0;
     g_nFailed = 0;
     g_nFailAt = nth;
     g_bPersistent = persistent;
+    g_bCallerOnly = threads == FaultThreads::CallerOnly;
+    t_bCaller = true;
     g_bArmed.store(true, std::memory_order_release);
 }
 

@@ -7,9 +7,16 @@
 
 #include <cstdint>
 
+// Which threads' allocations are counted and failed.
+enum class FaultThreads {
+    All,        // every thread's, the read-ahead's workers' included
+    CallerOnly, // only those of the thread that arms the allocator
+};
+
 // Counts allocations from now on and fails the nth of them (1 is the next one), and with
 // persistent every one after it too. An nth of 0 only counts.
-void FailAllocations(std::uint64_t nth, bool persistent = false);
+void FailAllocations(std::uint64_t nth, bool persistent = false,
+                     FaultThreads threads = FaultThreads::All);
 
 // Disarms the allocator.
 void StopFailingAllocations();
