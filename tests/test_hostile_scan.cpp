@@ -353,16 +353,16 @@ TEST_P(HostileMounts, ABoundFolderIsEnteredOnlyWhenItIsNotOneTheWalkIsIn) {
     t.Dir(within + "c");
     other.File("y", 100);
     std::string result = InMountNamespace([&]() -> std::string {
-        if (mount(t.str().c_str(), (t / (within + "b")).c_str(), nullptr, MS_BIND, nullptr) !=
-                0 ||
-            mount(other.str().c_str(), (t / (within + "c")).c_str(), nullptr, MS_BIND,
-                  nullptr) != 0)
+        auto bind = [](const std::string& from, const std::string& onto) {
+            return mount(from.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        };
+        if (!bind(t.str(), t / (within + "b")) || !bind(other.str(), t / (within + "c")))
             return "skip: bind mounts are not allowed here";
         if (c.openat2Refusal && !RefuseOpenat2(c.openat2Refusal))
             return "skip: no system call filter here";
         Totals got;
-        Totals want = c.oneLevelDown ? Totals{2, 101, c.staged ? 2 : 0}
-                                     : Totals{3, 111, c.staged ? 1 : 0};
+        Totals want =
+            c.oneLevelDown ? Totals{2, 101, c.staged ? 2 : 0} : Totals{3, 111, c.staged ? 1 : 0};
         if (c.staged) {
             got = ScanAsTheWindowDoes(t.str());
         } else {
@@ -379,20 +379,17 @@ TEST_P(HostileMounts, ABoundFolderIsEnteredOnlyWhenItIsNotOneTheWalkIsIn) {
     EXPECT_EQ(result, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostileMounts,
-                         ::testing::Values(
-                             MountCase{"Staged", 0, true, false},
-                             MountCase{"Recursive", 0, false, false},
-                             MountCase{"StagedWithoutOpenat2", ENOSYS, true, false},
-                             MountCase{"RecursiveWithoutOpenat2", ENOSYS, false, false},
-                             MountCase{"RecursiveWithOpenat2Filtered", EPERM, false, false},
-                             MountCase{"OntoItsSubfolderStaged", 0, true, true},
-                             MountCase{"OntoItsSubfolderRecursive", 0, false, true},
-                             MountCase{"OntoItsSubfolderStagedWithoutOpenat2", ENOSYS, true, true},
-                             MountCase{"OntoItsSubfolderRecursiveWithoutOpenat2", ENOSYS, false,
-                                       true},
-                             MountCase{"OntoItsSubfolderStagedWithOpenat2Filtered", EPERM, true,
-                                       true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileMounts,
+    ::testing::Values(MountCase{"Staged", 0, true, false}, MountCase{"Recursive", 0, false, false},
+                      MountCase{"StagedWithoutOpenat2", ENOSYS, true, false},
+                      MountCase{"RecursiveWithoutOpenat2", ENOSYS, false, false},
+                      MountCase{"RecursiveWithOpenat2Filtered", EPERM, false, false},
+                      MountCase{"OntoItsSubfolderStaged", 0, true, true},
+                      MountCase{"OntoItsSubfolderRecursive", 0, false, true},
+                      MountCase{"OntoItsSubfolderStagedWithoutOpenat2", ENOSYS, true, true},
+                      MountCase{"OntoItsSubfolderRecursiveWithoutOpenat2", ENOSYS, false, true},
+                      MountCase{"OntoItsSubfolderStagedWithOpenat2Filtered", EPERM, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -138,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Walks, WalkOutOfMemory,
                                            FaultCase{"SubfoldersFromThenOn", Walk::Subfolders,
                                                      true},
                                            FaultCase{"RecursiveOnce", Walk::Recursive, false},
-                                           FaultCase{"RecursiveFromThenOn", Walk::Recursive,
-                                                     true}),
+                                           FaultCase{"RecursiveFromThenOn", Walk::Recursive, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The last error tells an enumeration that ran out of memory from one that found nothing and

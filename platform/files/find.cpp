@@ -122,9 +122,9 @@ void EndReadAhead(std::uint64_t session) {
 }
 
 // Makes a folder just opened through its path the recent anchor; the one before gives up its
-// descriptor even while enumerations found in it still refer to it.
-// The new anchor is made whole before it takes the place of the one before, so that running
-// out of memory leaves that one as it was.
+// descriptor even while enumerations found in it still refer to it. The new anchor is made
+// whole before it takes the place of the one before, so that running out of memory leaves that
+// one as it was.
 const std::shared_ptr<Anchor>& FoundAnchor(std::string_view folder, dev_t dev, ino_t ino) {
     auto fresh = std::make_shared<Anchor>();
     fresh->folder = std::string(folder);
@@ -312,8 +312,8 @@ bool IsOpenFolder(dev_t dev, ino_t ino) {
 
 // True for a folder that a walk must not enter: one whose enumeration is open, one that such an
 // enumeration was found in, or listedIn, the folder whose listing named it, if any.
-bool ClosesCycle(dev_t dev, ino_t ino, const Anchor* foundIn) {
-    return IsOpenFolder(dev, ino) || (foundIn && foundIn->dev == dev && foundIn->ino == ino);
+bool ClosesCycle(dev_t dev, ino_t ino, const Anchor* listedIn) {
+    return IsOpenFolder(dev, ino) || (listedIn && listedIn->dev == dev && listedIn->ino == ino);
 }
 
 void Fill(Enumeration& e, const ListedEntry& entry, WIN32_FIND_DATAA* data) {
@@ -514,9 +514,9 @@ Enumeration* Open(std::string_view search) {
     bool identify =
         throughPath || listedInAnchor || (!open.empty() && crossing != MountCrossing::None);
     struct stat st {};
-    if (!fd || (identify && (fstat(fd.get(), &st) != 0 ||
-                             ClosesCycle(st.st_dev, st.st_ino,
-                                         listedInAnchor ? anchor.get() : nullptr))))
+    if (!fd ||
+        (identify && (fstat(fd.get(), &st) != 0 ||
+                      ClosesCycle(st.st_dev, st.st_ino, listedInAnchor ? anchor.get() : nullptr))))
         return nullptr;
     auto e = std::make_unique<Enumeration>(std::move(fd));
     e->folder = std::string(parts.folder);
@@ -549,10 +549,6 @@ auto FindOpen(HANDLE find) {
         return open.rbegin();
     return std::find_if(open.rbegin(), open.rend(), [&](auto& e) { return e.get() == find; });
 }
-
-} // namespace
-
-namespace {
 
 // Memory ran out inside the find service: the call that met it fails as an enumeration that
 // cannot be read, and the read-ahead is ended, giving back the listings it holds; later walks
@@ -640,7 +636,6 @@ BOOL FindClose(HANDLE find) {
     open.erase(std::next(it).base());
     return TRUE;
 }
-
 
 int OpenEnumerationCount() {
     return static_cast<int>(OpenEnumerations().size());
