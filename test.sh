@@ -26,7 +26,7 @@ build() {
 build build/release -DCMAKE_BUILD_TYPE=Release || exit 1
 build build/asan -DCMAKE_BUILD_TYPE=Debug -DCOBBLEBY_SANITIZE=ON -DCOBBLEBY_BENCH=OFF || exit 1
 # The ThreadSanitizer build makes only the suites it runs.
-threaded=(test_find test_walker test_hostile_scan test_summary_dialog)
+threaded=(test_find test_walker test_hostile_scan test_walk_out_of_memory test_summary_dialog)
 build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOBBLEBY_TSAN=ON -DCOBBLEBY_BENCH=OFF \
     --target "${threaded[@]}" "${threaded[@]/%/_workers}" test_read_ahead || exit 1
 

@@ -17,8 +17,9 @@
 // failure part-way through a folder ends that folder as its end would. Full paths are joined
 // with one '\' unless the folder is empty or already ends with '\' or '/'. Paths of up to
 // 4,095 bytes are walked; an entry whose full path would be longer is skipped. The walk
-// allocates nothing and holds no state between calls; an exception thrown by a visitor leaves
-// the walk with every enumeration closed.
+// allocates nothing and holds no state between calls. The find service throws nothing: memory
+// running out inside it fails just the enumeration that met it, so the walk still returns. An
+// exception thrown by a visitor leaves the walk with every enumeration closed.
 
 #include "platform/base/wintypes.h"
 

@@ -332,6 +332,7 @@ struct MountCase {
     const char* name;
     int openat2Refusal; // 0: the system offers openat2
     bool staged;        // the window's two stages, or one recursive walk
+    bool oneLevelDown;  // the folder bound onto its own subfolder, not onto a deeper one
 };
 
 class HostileMounts : public ::testing::TestWithParam<MountCase> {};
@@ -341,20 +342,27 @@ class HostileMounts : public ::testing::TestWithParam<MountCase> {};
 TEST_P(HostileMounts, ABoundFolderIsEnteredOnlyWhenItIsNotOneTheWalkIsIn) {
     TempTree t;
     TempTree other;
-    t.File("own", 1);
-    t.File("a/x", 10);
-    t.Dir("a/b");
-    t.Dir("a/c");
-    other.File("y", 100);
     const MountCase& c = GetParam();
+    // Either the folder is bound onto a/b, below its subfolder a, or onto its own subfolder b,
+    // which the first stage queues and the next step walks; another folder is bound beside.
+    std::string within = c.oneLevelDown ? "" : "a/";
+    t.File("own", 1);
+    if (!c.oneLevelDown)
+        t.File("a/x", 10);
+    t.Dir(within + "b");
+    t.Dir(within + "c");
+    other.File("y", 100);
     std::string result = InMountNamespace([&]() -> std::string {
-        if (mount(t.str().c_str(), (t / "a/b").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-            mount(other.str().c_str(), (t / "a/c").c_str(), nullptr, MS_BIND, nullptr) != 0)
+        auto bind = [](const std::string& from, const std::string& onto) {
+            return mount(from.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        };
+        if (!bind(t.str(), t / (within + "b")) || !bind(other.str(), t / (within + "c")))
             return "skip: bind mounts are not allowed here";
         if (c.openat2Refusal && !RefuseOpenat2(c.openat2Refusal))
             return "skip: no system call filter here";
         Totals got;
-        Totals want{3, 111, c.staged ? 1 : 0};
+        Totals want =
+            c.oneLevelDown ? Totals{2, 101, c.staged ? 2 : 0} : Totals{3, 111, c.staged ? 1 : 0};
         if (c.staged) {
             got = ScanAsTheWindowDoes(t.str());
         } else {
@@ -371,12 +379,17 @@ TEST_P(HostileMounts, ABoundFolderIsEnteredOnlyWhenItIsNotOneTheWalkIsIn) {
     EXPECT_EQ(result, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostileMounts,
-                         ::testing::Values(MountCase{"Staged", 0, true},
-                                           MountCase{"Recursive", 0, false},
-                                           MountCase{"StagedWithoutOpenat2", ENOSYS, true},
-                                           MountCase{"RecursiveWithoutOpenat2", ENOSYS, false},
-                                           MountCase{"RecursiveWithOpenat2Filtered", EPERM, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileMounts,
+    ::testing::Values(MountCase{"Staged", 0, true, false}, MountCase{"Recursive", 0, false, false},
+                      MountCase{"StagedWithoutOpenat2", ENOSYS, true, false},
+                      MountCase{"RecursiveWithoutOpenat2", ENOSYS, false, false},
+                      MountCase{"RecursiveWithOpenat2Filtered", EPERM, false, false},
+                      MountCase{"OntoItsSubfolderStaged", 0, true, true},
+                      MountCase{"OntoItsSubfolderRecursive", 0, false, true},
+                      MountCase{"OntoItsSubfolderStagedWithoutOpenat2", ENOSYS, true, true},
+                      MountCase{"OntoItsSubfolderRecursiveWithoutOpenat2", ENOSYS, false, true},
+                      MountCase{"OntoItsSubfolderStagedWithOpenat2Filtered", EPERM, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

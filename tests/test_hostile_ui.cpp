@@ -1,8 +1,10 @@
-// The summary window when memory runs out in the step that finishes the scan: the totals and
-// the final caption may be lost, the window stays usable, and nothing is left open.
+// The summary window when memory runs out during the scan: in a step that walks a subfolder,
+// the scan goes on to its end whichever allocation fails; in the step that finishes it, the
+// totals and the final caption may be lost. The window stays usable and nothing is left open.
 
 #include <gtest/gtest.h>
 
+#include "alloc_faults.h"
 #include "fixture.h"
 #include "platform/files/find.h"
 #include "platform/win/appname.h"
@@ -44,6 +46,75 @@ TEST_F(FinalStepTest, OutOfMemoryWhileShowingTheTotalsKeepsTheWindowUsable) {
     EXPECT_EQ(nTurns, 4);
     EXPECT_EQ(OpenEnumerationCount(), 0);
     EXPECT_EQ(OpenDescriptorCount(), nFds);
+}
+
+class SubfolderStepTest : public SummaryTest {
+protected:
+    // Inline, so that the walk allocates the same on every run; the workers' own failures are
+    // the walk tests' (test_walk_out_of_memory).
+    void SetUp() override {
+        SummaryTest::SetUp();
+        SetFindReadAheadWorkers(0);
+    }
+    void TearDown() override {
+        SetFindReadAheadWorkers(-1);
+        SummaryTest::TearDown();
+    }
+};
+
+// Turn 1 delivers the first subfolder's step. Each allocation of its walk fails in turn, and
+// the first of the figures' after it: the scan goes on to its end every time, without a word
+// when the walk met the failure, with "Out of memory." and that step's refresh lost when the
+// figures did.
+TEST_F(SubfolderStepTest, AnAllocationFailingInASubfolderStepLeavesTheScanGoingToItsEnd) {
+    TempTree tree;
+    tree.File("own", 2048);
+    tree.File("a/f", 1024);
+    tree.File("a/deep/g", 1024);
+    tree.File("b/h", 1024);
+    const Shown truth = RunToDone(tree.str()).back();
+    ASSERT_EQ(truth.caption, tree.str());
+    ASSERT_EQ(truth.totalFiles, "4 ");
+    // The allocations of the walk that the step makes, as the scan's own stages make them.
+    ScanTopLevel(tree.str());
+    FailAllocations(0);
+    WalkFolder(g_subfolderList.GetAt(g_subfolderList.GetHeadPosition()), "*.*", CountFile, nullptr,
+               WALK_RECURSIVE);
+    StopFailingAllocations();
+    const std::uint64_t nWalk = AllocationsCounted();
+    ResetTallies();
+    FindReleaseKeptDescriptor();
+    ASSERT_GT(nWalk, 0u);
+
+    int nQuiet = 0;
+    for (std::uint64_t n = 1; n <= nWalk + 1; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of the step failed");
+        m_boxes.clear();
+        Shown last;
+        std::uint64_t nFailed = 0;
+        Run(tree.str(), [&](HWND hDlg, int nTurn) {
+            if (nTurn == 2) {
+                StopFailingAllocations();
+                nFailed = AllocationsFailed();
+            }
+            last = ShownBy(hDlg);
+            if (nTurn == 1)
+                FailAllocations(n, false, FaultThreads::CallerOnly);
+            return false;
+        });
+        StopFailingAllocations();
+        EXPECT_EQ(nFailed, 1u);
+        EXPECT_EQ(last.caption, tree.str());
+        EXPECT_FALSE(last.barVisible);
+        EXPECT_LE(std::stoll(last.totalFiles), 4);
+        ASSERT_LE(m_boxes.size(), 1u);
+        if (m_boxes.empty())
+            ++nQuiet;
+        else
+            EXPECT_EQ(m_boxes[0].text, "Out of memory.");
+        EXPECT_EQ(OpenEnumerationCount(), 0);
+    }
+    EXPECT_GT(nQuiet, 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <dirent.h>
+#include <new>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
@@ -55,10 +56,15 @@ std::unique_ptr<char[]> TakeBatch() {
     return batch;
 }
 
-void SpareBatch(std::unique_ptr<char[]> batch) {
+// A batch that cannot be kept, for want of memory to keep it in, is freed.
+void SpareBatch(std::unique_ptr<char[]> batch) noexcept {
     auto& spared = SparedBatches();
-    if (batch && spared.size() < 16)
+    if (!batch || spared.size() >= 16)
+        return;
+    try {
         spared.push_back(std::move(batch));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 } // namespace

@@ -20,6 +20,8 @@ struct DirEntry {
 
 class DirStream {
 public:
+    // Takes fd, with a batch to read into; running out of memory for it throws std::bad_alloc
+    // with fd closed. Releasing a batch never throws.
     explicit DirStream(UniqueFd fd);
     ~DirStream();
     DirStream(const DirStream&) = delete;
@@ -36,7 +38,8 @@ public:
     // returns no entries until it is reattached.
     UniqueFd Release();
     // Continues on fd where the stream stood when it was detached. False if fd cannot be
-    // positioned there; the stream then stays detached.
+    // positioned there; the stream then stays detached. Running out of memory for the batch
+    // throws std::bad_alloc, fd closed and the stream detached as before.
     bool Reattach(UniqueFd fd);
 
 private:

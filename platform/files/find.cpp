@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -121,16 +122,19 @@ void EndReadAhead(std::uint64_t session) {
 }
 
 // Makes a folder just opened through its path the recent anchor; the one before gives up its
-// descriptor even while enumerations found in it still refer to it.
+// descriptor even while enumerations found in it still refer to it. The new anchor is made
+// whole before it takes the place of the one before, so that running out of memory leaves that
+// one as it was.
 const std::shared_ptr<Anchor>& FoundAnchor(std::string_view folder, dev_t dev, ino_t ino) {
+    auto fresh = std::make_shared<Anchor>();
+    fresh->folder = std::string(folder);
+    fresh->dev = dev;
+    fresh->ino = ino;
     auto& recent = RecentAnchor();
     Ahead().End();
     if (recent)
         recent->fd.reset();
-    recent = std::make_shared<Anchor>();
-    recent->folder = std::string(folder);
-    recent->dev = dev;
-    recent->ino = ino;
+    recent = std::move(fresh);
     return recent;
 }
 
@@ -306,6 +310,12 @@ bool IsOpenFolder(dev_t dev, ino_t ino) {
     return false;
 }
 
+// True for a folder that a walk must not enter: one whose enumeration is open, one that such an
+// enumeration was found in, or listedIn, the folder whose listing named it, if any.
+bool ClosesCycle(dev_t dev, ino_t ino, const Anchor* listedIn) {
+    return IsOpenFolder(dev, ino) || (listedIn && listedIn->dev == dev && listedIn->ino == ino);
+}
+
 void Fill(Enumeration& e, const ListedEntry& entry, WIN32_FIND_DATAA* data) {
     auto size = static_cast<std::uint64_t>(entry.size);
     data->dwFileAttributes = entry.directory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
@@ -331,6 +341,15 @@ bool FillRecord(Enumeration& e, const DirEntry& entry, WIN32_FIND_DATAA* data) {
     return true;
 }
 
+// Queues a subfolder of the root for the workers. Without the memory to queue it, the walker
+// reads it itself when it gets there, so the entry is returned all the same.
+void QueueInRootIfRoom(std::uint64_t session, std::string_view name) {
+    try {
+        Ahead().QueueInRoot(session, name);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
     // Entries in memory need no descriptor; only the rest of a partial listing does.
     if (e.listing) {
@@ -354,10 +373,19 @@ bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
         // The top folder's subfolders are walked later, each in a walk of its own.
         if (e.session && e.founded && (data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
             data->cFileName[0] != '.')
-            Ahead().QueueInRoot(e.session, entry.name);
+            QueueInRootIfRoom(e.session, entry.name);
         return true;
     }
     return false;
+}
+
+// Forgets what was read below the subfolders of a listing. Without the memory to find them all,
+// some stay held until the read-ahead ends, which is harmless: the walk does not ask for them.
+void Forget(std::uint64_t session, std::string_view path, const Listing& listing) {
+    try {
+        Ahead().Discard(session, path, listing);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 // Where a folder the walker opened itself stands in the read-ahead: its root, which is streamed
@@ -384,11 +412,15 @@ void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, Place p
             return;
         // What was read below another folder's listing is not wanted either.
         if (e.listing)
-            ahead.Discard(session, e.aheadPath, *e.listing);
+            Forget(session, e.aheadPath, *e.listing);
     }
     e.listing = std::make_unique<Listing>();
     e.listing->ReadFrom(e.stream, ReadAhead::kListingCap);
-    ahead.Queue(session, e.aheadPath, *e.listing);
+    // Subfolders that cannot be queued are read by the walker when it gets to them.
+    try {
+        ahead.Queue(session, e.aheadPath, *e.listing);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 // The enumeration of a folder found in parent that a worker listed whole and that is unchanged
@@ -406,7 +438,7 @@ std::unique_ptr<Enumeration> TakenAhead(Enumeration& parent, const SearchParts& 
     // A folder removed, replaced or changed since its listing was read is read again, as the
     // walk without workers would read it now; so is what was read below it.
     if (!Ahead().Unchanged(parent.session, path, stamp)) {
-        Ahead().Discard(parent.session, path, *listing);
+        Forget(parent.session, path, *listing);
         return nullptr;
     }
     auto e = std::make_unique<Enumeration>(UniqueFd());
@@ -436,6 +468,10 @@ Enumeration* Open(std::string_view search) {
         return nullptr;
     Enumeration* parent = ParentOf(parts.folder);
     auto& open = OpenEnumerations();
+    // Room for the new enumeration is made first: once a read-ahead has begun at its
+    // descriptor, nothing may fail before the enumeration is recorded.
+    if (open.size() == open.capacity())
+        open.reserve(2 * open.size() + 8);
     // A folder whose name begins with '.' is never queued: the walk does not enter one.
     std::string aheadPath;
     if (parent && parent->session && parent->lastName[0] != '.' &&
@@ -468,12 +504,19 @@ Enumeration* Open(std::string_view search) {
     bool throughPath = !parent && leaf.empty();
     if (throughPath)
         fd = OpenPath(parts.folder);
-    // With no enumeration open and no anchor to record, nothing needs the folder's identity
+    // A subfolder listed in the anchor, one name leading down from it, may be the anchor itself
+    // bound onto it, even with no enumeration open: its identity is always read. Otherwise,
+    // with no enumeration open and no anchor to record, nothing needs the folder's identity
     // now; nor for a name leading down that stays on its parent's mount, which cannot reach a
     // folder the walk is in.
-    bool identify = throughPath || (!open.empty() && crossing != MountCrossing::None);
+    bool listedInAnchor = !parent && !throughPath && leaf.find('/') == std::string_view::npos &&
+                          leaf != "." && leaf != "..";
+    bool identify =
+        throughPath || listedInAnchor || (!open.empty() && crossing != MountCrossing::None);
     struct stat st {};
-    if (!fd || (identify && (fstat(fd.get(), &st) != 0 || IsOpenFolder(st.st_dev, st.st_ino))))
+    if (!fd ||
+        (identify && (fstat(fd.get(), &st) != 0 ||
+                      ClosesCycle(st.st_dev, st.st_ino, listedInAnchor ? anchor.get() : nullptr))))
         return nullptr;
     auto e = std::make_unique<Enumeration>(std::move(fd));
     e->folder = std::string(parts.folder);
@@ -507,6 +550,46 @@ auto FindOpen(HANDLE find) {
     return std::find_if(open.rbegin(), open.rend(), [&](auto& e) { return e.get() == find; });
 }
 
+// Memory ran out inside the find service: the call that met it fails as an enumeration that
+// cannot be read, and the read-ahead is ended, giving back the listings it holds; later walks
+// read their folders themselves until the next top folder begins another.
+void OutOfMemory() {
+    Ahead().End();
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+}
+
+// What FindClose does before it forgets the enumeration: all of it may be left undone when
+// memory runs out, and none of it throws.
+void Finish(Enumeration& closing, HANDLE find) {
+    try {
+        // A parent that gave up its descriptor gets one back through "..", which costs one
+        // call where reopening it by name would cost one per level above it.
+        const auto* in = std::get_if<InParent>(&closing.origin);
+        // One that never had a descriptor is attached only if something needs it.
+        if (in && in->parent->released && closing.stream.attached())
+            ReattachThroughChild(*in->parent, closing.stream.fd());
+        // The recent anchor keeps the descriptor of its own folder for the walks of the
+        // folders found in it.
+        if (closing.founded && closing.founded == RecentAnchor() && !closing.founded->fd)
+            closing.founded->fd = closing.stream.Release();
+        // The read-ahead lists through the descriptor that is about to close.
+        if (closing.founded && closing.stream.attached())
+            EndReadAhead(closing.founded->session);
+        // A depth-first walk does not come back to the folders found in this one.
+        if (closing.listing && !closing.aheadPath.empty() &&
+            closing.aheadLookups < DescendedCount(*closing.listing))
+            Forget(closing.session, closing.aheadPath, *closing.listing);
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+    }
+    // Enumerations found inside this one fall back on their paths.
+    for (auto& e : OpenEnumerations()) {
+        const auto* found = std::get_if<InParent>(&e->origin);
+        if (found && found->parent == find)
+            e->origin = ThroughPath{};
+    }
+}
+
 } // namespace
 
 HANDLE FindFirstFileA(LPCSTR searchString, WIN32_FIND_DATAA* data) {
@@ -514,27 +597,39 @@ HANDLE FindFirstFileA(LPCSTR searchString, WIN32_FIND_DATAA* data) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    // A folder that would close a cycle is refused without a system error: it fails as a
-    // missing one does.
-    errno = 0;
-    Enumeration* e = Open(searchString);
-    if (!e) {
-        SetLastError(errno ? LastErrorFromErrno(errno) : ERROR_PATH_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
-    }
-    if (!Advance(*e, data)) {
-        FindClose(e);
+    Enumeration* e = nullptr;
+    try {
+        // A folder that would close a cycle is refused without a system error: it fails as a
+        // missing one does.
+        errno = 0;
+        e = Open(searchString);
+        if (!e) {
+            SetLastError(errno ? LastErrorFromErrno(errno) : ERROR_PATH_NOT_FOUND);
+            return INVALID_HANDLE_VALUE;
+        }
+        if (Advance(*e, data))
+            return e;
         SetLastError(ERROR_FILE_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
     }
-    return e;
+    if (e)
+        FindClose(e);
+    return INVALID_HANDLE_VALUE;
 }
 
 BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data) {
     auto it = FindOpen(find);
     if (it == OpenEnumerations().rend() || !data)
         return FALSE;
-    return Advance(**it, data) ? TRUE : FALSE;
+    try {
+        if (Advance(**it, data))
+            return TRUE;
+        SetLastError(ERROR_NO_MORE_FILES);
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+    }
+    return FALSE;
 }
 
 BOOL FindClose(HANDLE find) {
@@ -542,30 +637,7 @@ BOOL FindClose(HANDLE find) {
     auto it = FindOpen(find);
     if (it == open.rend())
         return FALSE;
-    Enumeration& closing = **it;
-    // A parent that gave up its descriptor gets one back through "..", which costs one call
-    // where reopening it by name would cost one per level above it.
-    const auto* in = std::get_if<InParent>(&closing.origin);
-    // One that never had a descriptor is attached only if something needs it.
-    if (in && in->parent->released && closing.stream.attached())
-        ReattachThroughChild(*in->parent, closing.stream.fd());
-    // The recent anchor keeps the descriptor of its own folder for the walks of the folders
-    // found in it.
-    if (closing.founded && closing.founded == RecentAnchor() && !closing.founded->fd)
-        closing.founded->fd = closing.stream.Release();
-    // The read-ahead lists through the descriptor that is about to close.
-    if (closing.founded && closing.stream.attached())
-        EndReadAhead(closing.founded->session);
-    // A depth-first walk does not come back to the folders found in this one.
-    if (closing.listing && !closing.aheadPath.empty() &&
-        closing.aheadLookups < DescendedCount(*closing.listing))
-        Ahead().Discard(closing.session, closing.aheadPath, *closing.listing);
-    // Enumerations found inside this one fall back on their paths.
-    for (auto& e : open) {
-        const auto* found = std::get_if<InParent>(&e->origin);
-        if (found && found->parent == find)
-            e->origin = ThroughPath{};
-    }
+    Finish(**it, find);
     open.erase(std::next(it).base());
     return TRUE;
 }

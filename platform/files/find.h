@@ -11,22 +11,31 @@
 // never followed), carries its own 64-bit size. Entries are examined relative to the open
 // directory and never opened. An entry that cannot be examined (it vanished, or the folder may
 // be listed but not searched) is skipped.
+//
+// No call throws. Memory running out inside the service fails the call that met it as a folder
+// that cannot be read would fail it, with the last error ERROR_NOT_ENOUGH_MEMORY; an
+// enumeration that failed so part-way is closed as usual.
 
 #include "platform/base/wintypes.h"
+#include "platform/files/last_error.h"
 
 // Opens an enumeration and fills data with its first matching entry. Returns
 // INVALID_HANDLE_VALUE, with data unspecified, when the folder is missing, is not a folder,
-// cannot be read, has no matching entry, or would close a cycle (it is a folder whose own
-// enumeration is still open). The last error (last_error.h) then says why: the folder's own
-// failure, ERROR_PATH_NOT_FOUND for a cycle, ERROR_FILE_NOT_FOUND for no matching entry. The
-// handle must be given to FindClose.
+// cannot be read, has no matching entry, or would close a cycle: it is a folder whose own
+// enumeration is still open, one such an enumeration was found in, or, for a name in the folder
+// the latest walk began at, that folder itself (bound onto its own subfolder). The last error
+// (last_error.h) then says why: the folder's own failure, ERROR_PATH_NOT_FOUND for a cycle,
+// ERROR_FILE_NOT_FOUND for a folder with no matching entry, ERROR_NOT_ENOUGH_MEMORY when memory
+// ran out. A handle returned must be given to FindClose.
 HANDLE FindFirstFileA(LPCSTR searchString, WIN32_FIND_DATAA* data);
 
-// Fills data with the next matching entry. Returns FALSE at the end and on any error; the two
-// are not told apart.
+// Fills data with the next matching entry. Returns FALSE at the end and on any error, which
+// the program does not tell apart; the last error is ERROR_NO_MORE_FILES, or
+// ERROR_NOT_ENOUGH_MEMORY.
 BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);
 
-// Ends the enumeration and releases its descriptor. FALSE for a handle that is not open.
+// Ends the enumeration and releases its descriptor, even when memory has run out. FALSE for a
+// handle that is not open.
 BOOL FindClose(HANDLE find);
 
 // How many enumerations are open now; a finished walk leaves none.

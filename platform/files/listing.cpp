@@ -25,9 +25,17 @@ void Listing::ReadFrom(DirStream& stream, std::size_t maxBytes, const std::atomi
             directory = S_ISDIR(st.st_mode);
             size = directory ? 0 : st.st_size;
         }
-        m_entries.push_back({static_cast<std::uint32_t>(m_names.size()),
-                             static_cast<std::uint16_t>(entry.name.size()), directory, size});
+        // The record goes in only with its name, so that a listing left by running out of
+        // memory holds whole entries.
+        std::size_t offset = m_names.size();
         m_names.append(entry.name);
+        try {
+            m_entries.push_back({static_cast<std::uint32_t>(offset),
+                                 static_cast<std::uint16_t>(entry.name.size()), directory, size});
+        } catch (...) {
+            m_names.resize(offset);
+            throw;
+        }
     }
 }
 

@@ -23,7 +23,9 @@ class Listing {
 public:
     // Reads the stream's entries, examining each relative to the stream's descriptor, until the
     // end, until the listing holds maxBytes (it is then incomplete, and the stream stands just
-    // after the last entry it holds), or until cancel is set (incomplete too).
+    // after the last entry it holds), or until cancel is set (incomplete too). Running out of
+    // memory throws std::bad_alloc with the listing incomplete and holding whole entries only;
+    // the entry being added is lost from the stream.
     void ReadFrom(DirStream& stream, std::size_t maxBytes,
                   const std::atomic<bool>* cancel = nullptr);
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <new>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
@@ -122,6 +123,8 @@ bool ReadAhead::StartThreads() {
             m_threads.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {
             break;
+        } catch (const std::bad_alloc&) {
+            break;
         }
     }
     return !m_threads.empty();
@@ -192,10 +195,16 @@ void ReadAhead::Queue(std::uint64_t session, std::string_view path, const Listin
 }
 
 void ReadAhead::Enter() {
+    // The root's subfolders go beneath whatever is queued already. Without the memory for
+    // that, they stay unread, and the walker reads each itself.
     m_entered = true;
-    // The root's subfolders go beneath whatever is queued already.
-    m_stack.swap(m_dormant);
-    m_stack.insert(m_stack.end(), std::make_move_iterator(m_dormant.begin()),
+    try {
+        m_stack.reserve(m_stack.size() + m_dormant.size());
+    } catch (const std::bad_alloc&) {
+        m_dormant.clear();
+        return;
+    }
+    m_stack.insert(m_stack.begin(), std::make_move_iterator(m_dormant.begin()),
                    std::make_move_iterator(m_dormant.end()));
     m_dormant.clear();
     if (!m_stack.empty())
@@ -298,7 +307,14 @@ void ReadAhead::MakeRoom(std::size_t bytes) {
 }
 
 void ReadAhead::Work() {
+    // The batch's room is made once, so that taking folders to read, with the lock held, never
+    // fails half-way; a worker that cannot make it does no work at all.
     std::vector<Read> batch;
+    try {
+        batch.reserve(kBatch);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
     std::unique_lock lock(m_mutex);
     for (;;) {
         ++m_idle;
@@ -343,19 +359,25 @@ void ReadAhead::Work() {
     }
 }
 
+// A read that runs out of memory yields no listing, and the walker reads the folder itself.
 void ReadAhead::ReadOne(int root, Read& read) {
-    read.listing = std::make_unique<Listing>();
-    if (read.slot->cancel)
-        return;
-    UniqueFd fd = OpenBelow(root, read.path);
-    struct stat st {};
-    if (!fd || fstat(fd.get(), &st) != 0 || ChangedThisTick(st))
-        return;
-    read.stamp = Stamp::Of(st);
-    DirStream stream(std::move(fd));
-    read.listing->ReadFrom(stream, kListingCap, &read.slot->cancel);
-    if (read.listing->complete())
-        read.children = ChildPaths(read.path, *read.listing);
+    try {
+        read.listing = std::make_unique<Listing>();
+        if (read.slot->cancel)
+            return;
+        UniqueFd fd = OpenBelow(root, read.path);
+        struct stat st {};
+        if (!fd || fstat(fd.get(), &st) != 0 || ChangedThisTick(st))
+            return;
+        read.stamp = Stamp::Of(st);
+        DirStream stream(std::move(fd));
+        read.listing->ReadFrom(stream, kListingCap, &read.slot->cancel);
+        if (read.listing->complete())
+            read.children = ChildPaths(read.path, *read.listing);
+    } catch (const std::bad_alloc&) {
+        read.listing.reset();
+        read.children.clear();
+    }
 }
 
 void ReadAhead::Publish(Read& read) {
@@ -363,12 +385,17 @@ void ReadAhead::Publish(Read& read) {
     --m_reading;
     if (slot.cancel) {
         m_slots.erase(read.path);
-    } else if (read.listing->complete()) {
+    } else if (read.listing && read.listing->complete()) {
         slot.stamp = read.stamp;
         m_held += read.listing->bytes();
-        QueueLocked(read.children, read.path.empty());
         slot.listing = std::move(read.listing);
         slot.state = State::Done;
+        // Subfolders that cannot be queued are read by the walker when it gets to them.
+        try {
+            QueueLocked(read.children, read.path.empty());
+        } catch (const std::bad_alloc&) {
+            read.children.clear();
+        }
     } else {
         slot.state = State::Failed;
     }

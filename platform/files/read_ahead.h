@@ -11,6 +11,12 @@
 // Every call is made on the walker's thread; workers touch only the folders they read and the
 // session's own state. What workers hold is bounded: a few MiB of listings not yet taken, and
 // one descriptor each.
+//
+// Memory running out never breaks a session: Queue, QueueInRoot and Discard may throw
+// std::bad_alloc, after which what could not be queued is simply not read ahead (the walker
+// reads it) and what could not be forgotten is dropped when the session ends; every other call
+// throws nothing for want of memory. A worker that runs out of memory publishes no listing for
+// the folder it was reading, so that the walker reads it itself.
 
 #include <atomic>
 #include <condition_variable>

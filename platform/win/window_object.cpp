@@ -17,6 +17,14 @@ std::vector<WindowObject*>& PendingSyncs() {
     return pending;
 }
 
+// The list that FlushWindowUpdates worked through last, kept with its room so that the windows
+// a scan step changes are marked without allocating: a step that walked a subfolder steps the
+// bar even when memory has run out.
+std::vector<WindowObject*>& SpareSyncs() {
+    static std::vector<WindowObject*> spare;
+    return spare;
+}
+
 std::unordered_set<const WindowObject*>& LiveWindows() {
     static std::unordered_set<const WindowObject*> live;
     return live;
@@ -75,20 +83,25 @@ void WindowObject::SetText(std::string_view text) {
     RequestSync();
 }
 
+// Marked only once it is on the list, so that a window whose marking ran out of memory is
+// marked again by its next change.
 void WindowObject::RequestSync() {
     if (m_syncPending)
         return;
-    m_syncPending = true;
     PendingSyncs().push_back(this);
+    m_syncPending = true;
 }
 
 void FlushWindowUpdates() {
-    std::vector<WindowObject*> pending;
+    std::vector<WindowObject*> pending = std::move(SpareSyncs());
+    pending.clear();
     pending.swap(PendingSyncs());
     for (WindowObject* window : pending) {
         window->m_syncPending = false;
         window->SyncWidget();
     }
+    pending.clear();
+    SpareSyncs() = std::move(pending);
 }
 
 bool WindowObject::IsEnabled() const {

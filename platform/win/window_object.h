@@ -75,7 +75,8 @@ protected:
     void SetWidget(QWidget* widget) { m_widget = widget; }
     // Shows the new text on the widget.
     virtual void ApplyText() {}
-    // Marks the widget for the next FlushWindowUpdates.
+    // Marks the widget for the next FlushWindowUpdates. Running out of memory throws
+    // std::bad_alloc with the widget left unmarked.
     void RequestSync();
     // Destroys the controls, then the widget; a derived window whose widget calls back into it
     // does this in its own destructor.
