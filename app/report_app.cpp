@@ -64,60 +64,65 @@ int WriteFailure(int nError) {
 
 } // namespace
 
-// The summary dialog, which prints its figures and closes once its scan is done.
-class CReportDialog : public CSummaryDialog {
-public:
-    CReportDialog() : m_nExitCode(0) {}
+CReportDialog::CReportDialog() : m_nExitCode(0) {}
 
-    int m_nExitCode;
-
-protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-        BOOL bDone = wParam == ID_SCAN_NEXT && g_posNextSubfolder == nullptr;
-        BOOL bResult = CSummaryDialog::OnCommand(wParam, lParam);
-        if (bDone) {
-            Print();
-            CheckFolder();
+BOOL CReportDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    BOOL bScan = wParam == ID_SCAN_TOP || wParam == ID_SCAN_NEXT;
+    BOOL bDone = wParam == ID_SCAN_NEXT && g_posNextSubfolder == nullptr;
+    BOOL bResult;
+    try {
+        bResult = CSummaryDialog::OnCommand(wParam, lParam);
+    } catch (...) {
+        // A step posts the next one as the last thing it does that can fail, so a step that
+        // fails has stopped the scan: the report prints what the window shows then, and ends,
+        // while the framework says why.
+        if (bScan) {
+            m_nExitCode = 1;
             EndDialog(IDOK);
+            Print();
         }
-        return bResult;
+        throw;
     }
+    if (bDone) {
+        Print();
+        CheckFolder();
+        EndDialog(IDOK);
+    }
+    return bResult;
+}
 
-private:
-    void Print() {
-        CString strCaption;
-        GetWindowTextA(strCaption);
-        PrintField("name", m_strName);
-        PrintField("top_files", m_strTopFiles);
-        PrintField("top_k", m_strTopSize);
-        PrintField("subfolders", m_strSubfolderCount);
-        PrintField("sub_files", m_strSubFiles);
-        PrintField("sub_k", m_strSubSize);
-        PrintField("total_files", m_strTotalFiles);
-        PrintField("total_k", m_strTotalSize);
-        PrintField("caption", strCaption);
-        if (std::fflush(stdout) != 0 || std::ferror(stdout))
-            m_nExitCode = WriteFailure(errno);
-    }
+void CReportDialog::Print() {
+    CString strCaption;
+    GetWindowTextA(strCaption);
+    PrintField("name", m_strName);
+    PrintField("top_files", m_strTopFiles);
+    PrintField("top_k", m_strTopSize);
+    PrintField("subfolders", m_strSubfolderCount);
+    PrintField("sub_files", m_strSubFiles);
+    PrintField("sub_k", m_strSubSize);
+    PrintField("total_files", m_strTotalFiles);
+    PrintField("total_k", m_strTotalSize);
+    PrintField("caption", strCaption);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        m_nExitCode = WriteFailure(errno);
+}
 
-    // A folder that showed any file or subfolder was listed. One that showed none is either
-    // empty or could not be listed at all; its own "." entry tells the two apart, through the
-    // same path the walk used.
-    void CheckFolder() {
-        if (m_strTopFiles != "0" || m_strSubfolderCount != "0")
-            return;
-        g_bListed = FALSE;
-        // A path too long for the walk never reaches the find service.
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
-        WalkFolder(m_strPath, ".", NoteListed, nullptr, WALK_FILES);
-        if (g_bListed)
-            return;
-        LPCSTR pszFolder = m_strPath.IsEmpty() ? "." : static_cast<LPCSTR>(m_strPath);
-        std::fprintf(stderr, "%s: %s: %s\n", g_szReportName, pszFolder,
-                     ErrorTextOf(GetLastError()));
-        m_nExitCode = 1;
-    }
-};
+// A folder that showed any file or subfolder was listed. One that showed none is either
+// empty or could not be listed at all; its own "." entry tells the two apart, through the
+// same path the walk used.
+void CReportDialog::CheckFolder() {
+    if (m_strTopFiles != "0" || m_strSubfolderCount != "0")
+        return;
+    g_bListed = FALSE;
+    // A path too long for the walk never reaches the find service.
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    WalkFolder(m_strPath, ".", NoteListed, nullptr, WALK_FILES);
+    if (g_bListed)
+        return;
+    LPCSTR pszFolder = m_strPath.IsEmpty() ? "." : static_cast<LPCSTR>(m_strPath);
+    std::fprintf(stderr, "%s: %s: %s\n", g_szReportName, pszFolder, ErrorTextOf(GetLastError()));
+    m_nExitCode = 1;
+}
 
 CReportApp::CReportApp() : m_nExitCode(0) {}
 

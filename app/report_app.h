@@ -13,9 +13,28 @@
 //   1  the folder itself could not be listed ("cobbleby-report: FOLDER: reason", after the
 //      figures, which are then those of nothing), or the figures could not be written
 //      ("cobbleby-report: write error: reason"). A reader that has gone away (a closed pipe)
-//      ends the report with no message.
+//      ends the report with no message; or memory ran out and stopped the scan ("Out of
+//      memory." on standard error, after the figures shown when it stopped).
 
 #include "app/summary_app.h"
+#include "ui/summary_dialog.h"
+
+// The summary dialog of the report, which prints its figures and closes once its scan is done,
+// or once a step of it has failed and so stopped it (memory ran out: the framework says so, and
+// the exit code is 1).
+class CReportDialog : public CSummaryDialog {
+public:
+    CReportDialog();
+
+    int m_nExitCode;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Print();
+    void CheckFolder();
+};
 
 // The report's name in its messages.
 extern const char g_szReportName[];

@@ -2,9 +2,12 @@
 // the scan goes on to its end whichever allocation fails; in the step that finishes it, the
 // totals and the final caption may be lost. The window stays usable and nothing is left open.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "alloc_faults.h"
+#include "app/report_app.h"
 #include "fixture.h"
 #include "platform/files/find.h"
 #include "platform/win/appname.h"
@@ -115,6 +118,74 @@ TEST_F(SubfolderStepTest, AnAllocationFailingInASubfolderStepLeavesTheScanGoingT
         EXPECT_EQ(OpenEnumerationCount(), 0);
     }
     EXPECT_GT(nQuiet, 0);
+}
+
+// The report ends by itself however the scan ends: each allocation of the first stage failing
+// in turn, or the totals' formatting in the final step, stops the scan where it failed, and the
+// report prints what the window shows then and fails; a failure the walk absorbed changes no
+// outcome but the figures.
+TEST_F(SubfolderStepTest, TheReportEndsWhereverMemoryRunsOut) {
+    TempTree tree;
+    tree.File("own", 2048);
+    tree.File("a/f", 1024);
+    tree.File("b/g", 1024);
+    m_bAutoClose = false;
+    auto report = [&](const std::function<void(int)>& arm) {
+        CReportDialog dlg;
+        m_boxes.clear();
+        int nTurns = 0;
+        testing::internal::CaptureStdout();
+        LRESULT nResult = Run(dlg, tree.str(), [&](HWND, int nTurn) {
+            nTurns = nTurn + 1;
+            arm(nTurn);
+            return false;
+        });
+        StopFailingAllocations();
+        FailWindowTextUpdates(0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(nResult, IDOK);
+        EXPECT_LT(nTurns, 100);
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 9) << out;
+        EXPECT_LE(m_boxes.size(), 1u);
+        if (!m_boxes.empty()) {
+            EXPECT_EQ(m_boxes[0].text, "Out of memory.");
+            EXPECT_EQ(dlg.m_nExitCode, 1);
+        }
+        EXPECT_EQ(OpenEnumerationCount(), 0);
+        return dlg.m_nExitCode;
+    };
+    ASSERT_EQ(report([](int) {}), 0);
+    EXPECT_EQ(m_boxes.size(), 0u);
+
+    // The allocations of the first stage's walk, which the subfolder queue's are among.
+    FailAllocations(0, false, FaultThreads::CallerOnly);
+    ScanTopLevel(tree.str());
+    StopFailingAllocations();
+    const std::uint64_t nTop = AllocationsCounted();
+    ResetTallies();
+    FindReleaseKeptDescriptor();
+    ASSERT_GT(nTop, 0u);
+
+    int nStopped = 0;
+    for (std::uint64_t n = 1; n <= nTop; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of the first stage failed");
+        report([n](int nTurn) {
+            if (nTurn == 0)
+                FailAllocations(n, false, FaultThreads::CallerOnly);
+            else
+                StopFailingAllocations();
+        });
+        nStopped += m_boxes.empty() ? 0 : 1;
+    }
+    EXPECT_GT(nStopped, 0);
+
+    // Turn 3 delivers the final step: the queue holds two subfolders.
+    EXPECT_EQ(report([](int nTurn) {
+                  if (nTurn == 3)
+                      FailWindowTextUpdates(1);
+              }),
+              1);
+    EXPECT_EQ(m_boxes.size(), 1u);
 }
 
 } // namespace

@@ -178,6 +178,12 @@ protected:
     LRESULT Run(const std::string& path, std::function<bool(HWND, int)> step,
                 Closer closer = Closer::Esc) {
         CSummaryDialog dlg;
+        return Run(dlg, path, std::move(step), closer);
+    }
+
+    // The same, with a dialog of the caller's: the summary dialog or one derived from it.
+    LRESULT Run(CSummaryDialog& dlg, const std::string& path, std::function<bool(HWND, int)> step,
+                Closer closer = Closer::Esc) {
         dlg.m_strPath = CString(std::string_view(path));
         int nTurn = 0;
         SetModalLoopHook([&](HWND hDlg) {
