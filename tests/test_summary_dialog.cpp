@@ -716,6 +716,37 @@ TEST_F(SummaryDialogTest, TooLongFigureKeepsTheDialogOpenOnOk) {
     EXPECT_EQ(nResult, IDOK);
 }
 
+// Byte sums held at the largest value in the folder's own files and in its subfolder: each K
+// figure is then 16 digits, and the total K is held there too, so that with its blank it is 17
+// characters and OK still closes the window.
+TEST_F(SummaryDialogTest, TheLargestFiguresPassTheCheckAndEnterCloses) {
+    TempTree tree;
+    try {
+        for (const char* name : {"a", "b", "c", "d", "e", "sub/a", "sub/b", "sub/c", "sub/d"})
+            tree.File(name, 1LL << 61);
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "this file system refuses files of 2^61 bytes";
+    }
+    Shown last;
+    m_bAutoClose = false;
+    LRESULT nResult = Run(
+        tree.str(),
+        [&](HWND hDlg, int) {
+            last = ShownBy(hDlg);
+            return ThreadMessageQueue().IsEmpty();
+        },
+        Closer::Enter);
+    EXPECT_EQ(last.topFiles, "5");
+    EXPECT_EQ(last.topSize, "9007199254740991");
+    EXPECT_EQ(last.subFiles, "4");
+    EXPECT_EQ(last.subSize, "9007199254740991");
+    EXPECT_EQ(last.totalFiles, "9 ");
+    EXPECT_EQ(last.totalSize, "9007199254740991 ");
+    EXPECT_EQ(last.caption, tree.str());
+    EXPECT_EQ(nResult, IDOK);
+    EXPECT_TRUE(m_boxes.empty()) << m_boxes[0].text;
+}
+
 TEST_F(SummaryDialogTest, IconSetAndDrawnWhenMinimised) {
     HICON hBig = nullptr, hSmall = nullptr, hDrag = nullptr, hMember = nullptr;
     QImage normal, minimised;
