@@ -2,10 +2,12 @@
 // how it shows names, how it closes, its system menu and About box, and memory running out.
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "fixture.h"
 #include "platform/base/winmsg.h"
@@ -280,6 +282,74 @@ TEST_F(SummaryDialogTest, BeforeTheFirstCommandEveryFigureIsEmpty) {
     expected.name = tree.str();
     EXPECT_EQ(first, expected);
 }
+
+// What each widget looked like when it was last painted: a label's text, a bar's value.
+class PaintRecorder : public QObject {
+public:
+    PaintRecorder() { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+
+    struct Painted {
+        int nTimes = 0;
+        QString text;
+        int value = -1;
+    };
+    std::map<const QObject*, Painted> m_painted;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Paint) {
+            Painted& p = m_painted[pObject];
+            ++p.nTimes;
+            if (auto* pLabel = qobject_cast<QLabel*>(pObject))
+                p.text = pLabel->text();
+            if (auto* pBar = qobject_cast<QProgressBar*>(pObject))
+                p.value = pBar->value();
+        }
+        return false;
+    }
+};
+
+// The first stage of a large folder may take seconds and serves no display until it returns, so
+// the window must already be on the screen, painted with empty figures and the bar at 0, and
+// captioned "Scanning....", when the first command is taken: with subfolders to walk and
+// without, where the first stage is followed at once by the end.
+class InitialPaintTest : public SummaryTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(InitialPaintTest, TheWindowIsPaintedInItsInitialStateBeforeTheFirstCommand) {
+    TempTree tree;
+    tree.File("f", 5000);
+    if (GetParam())
+        tree.File("sub/g", 3000);
+    PaintRecorder recorder;
+    bool bChecked = false;
+    Run(tree.str(), [&](HWND hDlg, int nTurn) {
+        if (nTurn != 0)
+            return false;
+        bChecked = true;
+        QWidget* pDialog = WidgetOf(hDlg);
+        EXPECT_TRUE(pDialog->windowHandle() && pDialog->windowHandle()->isExposed());
+        EXPECT_EQ(pDialog->windowHandle()->title(), "Scanning....");
+        EXPECT_GE(recorder.m_painted[pDialog].nTimes, 1);
+        for (int nId : {IDC_TOP_FILES, IDC_TOP_SIZE, IDC_SUBFOLDER_COUNT, IDC_SUB_FILES,
+                        IDC_SUB_SIZE, IDC_TOTAL_FILES, IDC_TOTAL_SIZE}) {
+            const PaintRecorder::Painted& p = recorder.m_painted[WidgetOf(GetDlgItem(hDlg, nId))];
+            EXPECT_GE(p.nTimes, 1) << "control " << nId;
+            EXPECT_EQ(p.text, "") << "control " << nId;
+        }
+        const PaintRecorder::Painted& name =
+            recorder.m_painted[WidgetOf(GetDlgItem(hDlg, IDC_FOLDER_NAME))];
+        EXPECT_EQ(name.text.toStdString(), tree.str());
+        EXPECT_EQ(recorder.m_painted[WidgetOf(GetDlgItem(hDlg, IDC_PROGRESS))].value, 0);
+        EXPECT_EQ(ThreadMessageQueue().Peek().wParam, WPARAM(ID_SCAN_TOP));
+        return false;
+    });
+    EXPECT_TRUE(bChecked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Subfolders, InitialPaintTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "WithSubfolders" : "WithNone");
+});
 
 struct NameCase {
     const char* label;
