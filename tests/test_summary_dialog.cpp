@@ -283,7 +283,8 @@ TEST_F(SummaryDialogTest, BeforeTheFirstCommandEveryFigureIsEmpty) {
     EXPECT_EQ(first, expected);
 }
 
-// What each widget looked like when it was last painted: a label's text, a bar's value.
+// What each widget looked like when it was last painted (a label's text, a bar's value), and
+// each window's title when it was shown.
 class PaintRecorder : public QObject {
 public:
     PaintRecorder() { qApp->installEventFilter(this); }
@@ -293,11 +294,16 @@ public:
         int nTimes = 0;
         QString text;
         int value = -1;
+        QString shownTitle;
     };
     std::map<const QObject*, Painted> m_painted;
 
 protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Show) {
+            if (auto* pWidget = qobject_cast<QWidget*>(pObject); pWidget && pWidget->isWindow())
+                m_painted[pObject].shownTitle = pWidget->windowTitle();
+        }
         if (pEvent->type() == QEvent::Paint) {
             Painted& p = m_painted[pObject];
             ++p.nTimes;
@@ -329,13 +335,15 @@ TEST_P(InitialPaintTest, TheWindowIsPaintedInItsInitialStateBeforeTheFirstComman
         bChecked = true;
         QWidget* pDialog = WidgetOf(hDlg);
         EXPECT_TRUE(pDialog->windowHandle() && pDialog->windowHandle()->isExposed());
-        EXPECT_EQ(pDialog->windowHandle()->title(), "Scanning....");
+        EXPECT_EQ(pDialog->windowHandle()->title().toStdString(), "Scanning....");
+        // Shown with it, never with the template's caption.
+        EXPECT_EQ(recorder.m_painted[pDialog].shownTitle.toStdString(), "Scanning....");
         EXPECT_GE(recorder.m_painted[pDialog].nTimes, 1);
         for (int nId : {IDC_TOP_FILES, IDC_TOP_SIZE, IDC_SUBFOLDER_COUNT, IDC_SUB_FILES,
                         IDC_SUB_SIZE, IDC_TOTAL_FILES, IDC_TOTAL_SIZE}) {
             const PaintRecorder::Painted& p = recorder.m_painted[WidgetOf(GetDlgItem(hDlg, nId))];
             EXPECT_GE(p.nTimes, 1) << "control " << nId;
-            EXPECT_EQ(p.text, "") << "control " << nId;
+            EXPECT_EQ(p.text.toStdString(), "") << "control " << nId;
         }
         const PaintRecorder::Painted& name =
             recorder.m_painted[WidgetOf(GetDlgItem(hDlg, IDC_FOLDER_NAME))];
