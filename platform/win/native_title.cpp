@@ -42,7 +42,10 @@ const TitleAtoms& AtomsOf(xcb_connection_t* connection) {
 } // namespace
 
 void EmptyNativeTitle(const QWidget& window) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // Only the xcb platform's windows are X11 windows, whatever other platforms offer.
+    if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     WId id = window.internalWinId();
     if (x11 == nullptr || x11->connection() == nullptr || id == 0)
         return;

@@ -121,11 +121,13 @@ lists_many() {
     done
     return 1
 }
-# Polls for lists_many without sleeping between looks, for at most the seconds given.
+# Polls for lists_many every 10 ms, for at most the seconds given: the first stage lasts a good
+# part of a second even on a fast machine.
 wait_lists_many() {
     local deadline=$((SECONDS + $1))
     until lists_many; do
         xs_alive "$XS_APP_PID" && [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.01
     done
 }
 
