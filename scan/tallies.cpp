@@ -20,10 +20,16 @@ LONGLONG AddSaturated(LONGLONG a, LONGLONG b) {
     return nSum;
 }
 
+LONGLONG AddToFigure(LONGLONG a, LONGLONG b) {
+    LONGLONG nSum = AddSaturated(a, b);
+    return nSum > MAX_FIGURE ? MAX_FIGURE : nSum;
+}
+
 void CountFile(const WIN32_FIND_DATAA* pFindData, LPCSTR) {
     if (pFindData->cFileName[0] == '.')
         return;
-    ++g_nFiles;
+    if (g_nFiles < MAX_FIGURE)
+        ++g_nFiles;
     auto nSize =
         static_cast<LONGLONG>((static_cast<unsigned long long>(pFindData->nFileSizeHigh) << 32) |
                               pFindData->nFileSizeLow);

@@ -2,10 +2,12 @@
 // how it shows names, how it closes, its system menu and About box, and memory running out.
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "fixture.h"
 #include "platform/base/winmsg.h"
@@ -280,6 +282,82 @@ TEST_F(SummaryDialogTest, BeforeTheFirstCommandEveryFigureIsEmpty) {
     expected.name = tree.str();
     EXPECT_EQ(first, expected);
 }
+
+// What each widget looked like when it was last painted (a label's text, a bar's value), and
+// each window's title when it was shown.
+class PaintRecorder : public QObject {
+public:
+    PaintRecorder() { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+
+    struct Painted {
+        int nTimes = 0;
+        QString text;
+        int value = -1;
+        QString shownTitle;
+    };
+    std::map<const QObject*, Painted> m_painted;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Show) {
+            if (auto* pWidget = qobject_cast<QWidget*>(pObject); pWidget && pWidget->isWindow())
+                m_painted[pObject].shownTitle = pWidget->windowTitle();
+        }
+        if (pEvent->type() == QEvent::Paint) {
+            Painted& p = m_painted[pObject];
+            ++p.nTimes;
+            if (auto* pLabel = qobject_cast<QLabel*>(pObject))
+                p.text = pLabel->text();
+            if (auto* pBar = qobject_cast<QProgressBar*>(pObject))
+                p.value = pBar->value();
+        }
+        return false;
+    }
+};
+
+// The first stage of a large folder may take seconds and serves no display until it returns, so
+// the window must already be on the screen, painted with empty figures and the bar at 0, and
+// captioned "Scanning....", when the first command is taken: with subfolders to walk and
+// without, where the first stage is followed at once by the end.
+class InitialPaintTest : public SummaryTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(InitialPaintTest, TheWindowIsPaintedInItsInitialStateBeforeTheFirstCommand) {
+    TempTree tree;
+    tree.File("f", 5000);
+    if (GetParam())
+        tree.File("sub/g", 3000);
+    PaintRecorder recorder;
+    bool bChecked = false;
+    Run(tree.str(), [&](HWND hDlg, int nTurn) {
+        if (nTurn != 0)
+            return false;
+        bChecked = true;
+        QWidget* pDialog = WidgetOf(hDlg);
+        EXPECT_TRUE(pDialog->windowHandle() && pDialog->windowHandle()->isExposed());
+        EXPECT_EQ(pDialog->windowHandle()->title().toStdString(), "Scanning....");
+        // Shown with it, never with the template's caption.
+        EXPECT_EQ(recorder.m_painted[pDialog].shownTitle.toStdString(), "Scanning....");
+        EXPECT_GE(recorder.m_painted[pDialog].nTimes, 1);
+        for (int nId : {IDC_TOP_FILES, IDC_TOP_SIZE, IDC_SUBFOLDER_COUNT, IDC_SUB_FILES,
+                        IDC_SUB_SIZE, IDC_TOTAL_FILES, IDC_TOTAL_SIZE}) {
+            const PaintRecorder::Painted& p = recorder.m_painted[WidgetOf(GetDlgItem(hDlg, nId))];
+            EXPECT_GE(p.nTimes, 1) << "control " << nId;
+            EXPECT_EQ(p.text.toStdString(), "") << "control " << nId;
+        }
+        const PaintRecorder::Painted& name =
+            recorder.m_painted[WidgetOf(GetDlgItem(hDlg, IDC_FOLDER_NAME))];
+        EXPECT_EQ(name.text.toStdString(), tree.str());
+        EXPECT_EQ(recorder.m_painted[WidgetOf(GetDlgItem(hDlg, IDC_PROGRESS))].value, 0);
+        EXPECT_EQ(ThreadMessageQueue().Peek().wParam, WPARAM(ID_SCAN_TOP));
+        return false;
+    });
+    EXPECT_TRUE(bChecked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Subfolders, InitialPaintTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "WithSubfolders" : "WithNone");
+});
 
 struct NameCase {
     const char* label;
@@ -714,6 +792,37 @@ TEST_F(SummaryDialogTest, TooLongFigureKeepsTheDialogOpenOnOk) {
     EXPECT_EQ(m_boxes[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
     EXPECT_EQ(nTurnsAfter, 1);
     EXPECT_EQ(nResult, IDOK);
+}
+
+// Byte sums held at the largest value in the folder's own files and in its subfolder: each K
+// figure is then 16 digits, and the total K is held there too, so that with its blank it is 17
+// characters and OK still closes the window.
+TEST_F(SummaryDialogTest, TheLargestFiguresPassTheCheckAndEnterCloses) {
+    TempTree tree;
+    try {
+        for (const char* name : {"a", "b", "c", "d", "e", "sub/a", "sub/b", "sub/c", "sub/d"})
+            tree.File(name, 1LL << 61);
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "this file system refuses files of 2^61 bytes";
+    }
+    Shown last;
+    m_bAutoClose = false;
+    LRESULT nResult = Run(
+        tree.str(),
+        [&](HWND hDlg, int) {
+            last = ShownBy(hDlg);
+            return ThreadMessageQueue().IsEmpty();
+        },
+        Closer::Enter);
+    EXPECT_EQ(last.topFiles, "5");
+    EXPECT_EQ(last.topSize, "9007199254740991");
+    EXPECT_EQ(last.subFiles, "4");
+    EXPECT_EQ(last.subSize, "9007199254740991");
+    EXPECT_EQ(last.totalFiles, "9 ");
+    EXPECT_EQ(last.totalSize, "9007199254740991 ");
+    EXPECT_EQ(last.caption, tree.str());
+    EXPECT_EQ(nResult, IDOK);
+    EXPECT_TRUE(m_boxes.empty()) << m_boxes[0].text;
 }
 
 TEST_F(SummaryDialogTest, IconSetAndDrawnWhenMinimised) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 #include "scan_harness.h"
 
@@ -39,6 +40,42 @@ TEST_F(TalliesTest, ByteSumsStopAtTheLargestValueInsteadOfWrapping) {
     EXPECT_EQ(g_nBytes, std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(g_nFiles, 2);
     EXPECT_EQ(AddSaturated(-5, 3), -2);
+}
+
+// Every figure stays within MAX_FIGURE, the K of the largest byte sum: sixteen digits, which
+// with the totals' blank make the 17 characters the dialog's check allows.
+struct FigureCase {
+    long long a;
+    long long b;
+    long long sum;
+};
+
+class FigureSumTest : public ::testing::TestWithParam<FigureCase> {};
+
+TEST_P(FigureSumTest, IsHeldAtTheLargestFigure) {
+    EXPECT_EQ(AddToFigure(GetParam().a, GetParam().b), GetParam().sum);
+}
+
+constexpr long long kLargestSum = std::numeric_limits<long long>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FigureSumTest,
+    ::testing::Values(FigureCase{0, 0, 0}, FigureCase{5, 9, 14},
+                      FigureCase{MAX_FIGURE - 1, 1, MAX_FIGURE},
+                      FigureCase{MAX_FIGURE, 1, MAX_FIGURE},
+                      FigureCase{MAX_FIGURE, MAX_FIGURE, MAX_FIGURE},
+                      FigureCase{kLargestSum, kLargestSum, MAX_FIGURE}));
+
+TEST_F(TalliesTest, TheLargestFigureIsTheKOfTheLargestSumInSixteenDigits) {
+    EXPECT_EQ(MAX_FIGURE, BytesToK(kLargestSum));
+    EXPECT_EQ(std::to_string(MAX_FIGURE).size(), 16u);
+    // The file count stops there too.
+    g_nFiles = MAX_FIGURE - 1;
+    WIN32_FIND_DATAA d = Record("f", 1);
+    CountFile(&d, "");
+    CountFile(&d, "");
+    EXPECT_EQ(g_nFiles, MAX_FIGURE);
+    EXPECT_EQ(g_nBytes, 2);
 }
 
 struct KCase {

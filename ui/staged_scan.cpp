@@ -62,8 +62,8 @@ void CSummaryDialog::ScanNext() {
         g_posNextSubfolder = pos;
     } else {
         m_progress.ShowWindow(SW_HIDE);
-        g_nTotalK = AddSaturated(g_nTotalK, BytesToK(g_nBytes));
-        g_nTotalFiles = AddSaturated(g_nTotalFiles, g_nFiles);
+        g_nTotalK = AddToFigure(g_nTotalK, BytesToK(g_nBytes));
+        g_nTotalFiles = AddToFigure(g_nTotalFiles, g_nFiles);
         m_strTotalFiles = _i64toa(g_nTotalFiles, szBuffer, 10);
         m_strTotalSize = _i64toa(g_nTotalK, szBuffer, 10);
         m_strTotalFiles += ' ';

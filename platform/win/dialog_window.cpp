@@ -14,6 +14,7 @@
 #include "platform/win/dispatch.h"
 #include "platform/win/icon_object.h"
 #include "platform/win/modal_state.h"
+#include "platform/win/native_title.h"
 #include "platform/win/resource_data.h"
 #include "platform/win/window_api.h"
 
@@ -65,6 +66,14 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         m_window->PaintWith(&painter, rect());
+    }
+
+    void showEvent(QShowEvent* event) override {
+        // Qt gives a window it has just made its title again, the application's name for an
+        // empty one; this comes after that and before the window is mapped.
+        if (windowTitle().isEmpty())
+            EmptyNativeTitle(*this);
+        QDialog::showEvent(event);
     }
 
     void changeEvent(QEvent* event) override {
@@ -152,8 +161,13 @@ QDialog* DialogWindow::Dialog() const {
 }
 
 void DialogWindow::ApplyText() {
-    if (QWidget* widget = Widget())
-        widget->setWindowTitle(LiteralTitle(DisplayText(Text(), false)));
+    QWidget* widget = Widget();
+    if (widget == nullptr)
+        return;
+    QString title = LiteralTitle(DisplayText(Text(), false));
+    widget->setWindowTitle(title);
+    if (title.isEmpty())
+        EmptyNativeTitle(*widget);
 }
 
 MenuObject* DialogWindow::SystemMenu() {

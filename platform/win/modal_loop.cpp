@@ -8,6 +8,7 @@
 #include "platform/base/winmsg.h"
 #include "platform/files/find.h"
 #include "platform/win/dispatch.h"
+#include "platform/win/first_paint.h"
 #include "platform/win/modal_state.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/window_api.h"
@@ -21,6 +22,11 @@ std::function<void(HWND)> g_hook;
 // message: a scan posts tens of thousands of steps a second, and serving the display after
 // each would cost more than the steps.
 constexpr std::chrono::milliseconds kServeInterval{16};
+
+// How long a run waits, before its first message, for the window system to put its dialog on
+// the screen. A window manager maps a window in milliseconds; the limit only bounds the delay
+// where the window is never shown.
+constexpr std::chrono::milliseconds kFirstPaintLimit{2000};
 
 // When the loop last let the display serve input; none when a modal run begins, so that the
 // first message of every run is followed by a turn and the window appears at once.
@@ -78,6 +84,11 @@ LRESULT RunUntilEnded(HWND dialog) {
     ModalRun run(dialog);
     g_lastServed = {};
     bool showPending = !IsWindowVisible(dialog);
+    // The first message may be long (the first stage of a scan on a large folder), and nothing
+    // serves the display until it returns: a dialog shown as its run begins is painted first,
+    // in the state its initialisation left.
+    if (!showPending)
+        PaintOnScreenNow(dialog, kFirstPaintLimit);
     auto showIfPending = [&] {
         if (showPending && IsWindow(dialog)) {
             showPending = false;

@@ -71,6 +71,9 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
         widget->showNormal();
         break;
     default:
+        // A window appears with the texts it has been given, not with the ones before them.
+        if (widget->isWindow())
+            FlushWindowUpdates();
         widget->show();
         if (widget->isWindow())
             widget->activateWindow();

@@ -12,6 +12,8 @@ set -uo pipefail
 
 cases=(
     caption
+    caption-empty
+    first-moment
     key-escape
     key-return
     wm-alt-f4
@@ -93,6 +95,40 @@ start_summary() {
         fail "no window captioned with the folder's path within ${seconds}s"
     summary=$XS_WIN
     xs_focus "$summary" || fail "the summary window never got the keyboard focus"
+}
+
+# The window's two title properties as xprop writes their values, "_NET_WM_NAME|WM_NAME"; an
+# empty one is written as nothing, so two empty titles read "|".
+title_properties() {
+    xprop -id "$1" _NET_WM_NAME WM_NAME 2>/dev/null | sed -n 's/^[A-Z_]*([A-Z0-9_]*) = //p' |
+        paste -sd '|'
+}
+
+# A folder of many files and no subfolder, whose first stage (listing and sizing each file)
+# takes long enough to be caught in.
+make_many() {
+    many="$XS_TMP/Many Files"
+    mkdir -p "$many" || fail "no folder of many files"
+    (cd "$many" && seq -f 'f%06.0f' 1 "${MANY_FILES:-100000}" | xargs touch) ||
+        fail "could not make the files"
+}
+
+# Whether the program has the folder of many files open, as it has during its first stage.
+lists_many() {
+    local fd
+    for fd in /proc/"$XS_APP_PID"/fd/*; do
+        [ "$fd" -ef "$many" ] && return 0
+    done
+    return 1
+}
+# Polls for lists_many every 10 ms, for at most the seconds given: the first stage lasts a good
+# part of a second even on a fast machine.
+wait_lists_many() {
+    local deadline=$((SECONDS + $1))
+    until lists_many; do
+        xs_alive "$XS_APP_PID" && [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.01
+    done
 }
 
 # Waits for the program to end and checks that it ended with status 0 and left nothing behind.
@@ -214,6 +250,51 @@ caption)
     read -r shot_w shot_h < <(identify -format '%w %h\n' "$outdir/e2e-caption.png")
     { [ "$shot_w" -gt "$XS_W" ] && [ "$shot_h" -gt "$XS_H" ]; } ||
         fail "the screenshot is ${shot_w}x${shot_h}, smaller than the window with its frame"
+    xs_key Escape
+    expect_clean_exit
+    ;;
+caption-empty)
+    # Started with an empty command line, it scans the current folder and ends with the path,
+    # empty, as its caption: both title properties are empty, not the program's name.
+    cd "$fixture" || fail "no fixture"
+    xs_run "$program" || fail "could not start the program"
+    cd - >/dev/null || fail "cannot go back"
+    xs_wait_window "" || fail "no window with an empty caption; windows: $(xs_windows)"
+    summary=$XS_WIN
+    [ "$(title_properties "$summary")" = "|" ] ||
+        fail "the title properties are $(title_properties "$summary"), not empty"
+    xs_screenshot "$outdir/e2e-$case_name.png" "$summary" || fail "no screenshot"
+    xs_focus "$summary" || fail "the summary window never got the keyboard focus"
+    xs_key Escape
+    expect_clean_exit
+    ;;
+first-moment)
+    # The program is stopped in its first stage, over a folder of many files: the window is on
+    # the screen already, painted (not left black) and captioned "Scanning....".
+    make_many
+    xs_run "$program" "$many" || fail "could not start the program"
+    wait_lists_many "$XS_WAIT" || fail "the program was never seen listing the folder"
+    kill -STOP "$XS_APP_PID"
+    summary=$(xs_window_titled "Scanning....")
+    if [ -z "$summary" ]; then
+        windows=$(xs_windows)
+        kill -CONT "$XS_APP_PID"
+        fail "no window captioned \"Scanning....\" in the first stage; windows: $windows"
+    fi
+    titles=$(title_properties "$summary")
+    xs_screenshot "$outdir/e2e-$case_name.png" "$summary"
+    kill -CONT "$XS_APP_PID"
+    [ "$titles" = '"Scanning...."|"Scanning...."' ] || fail "the title properties are $titles"
+    # The client area, without the frame: lit, as the dialog's background is, and with text on it.
+    xs_geometry "$summary" || fail "no geometry"
+    xs_frame_extents "$summary" || fail "no frame"
+    read -r mean colours < <(convert "$outdir/e2e-$case_name.png" \
+        -crop "${XS_W}x${XS_H}+${XS_FL}+${XS_FT}" +repage -format '%[fx:mean] %k\n' info:)
+    awk -v m="$mean" 'BEGIN { exit !(m > 0.5) }' ||
+        fail "the window is dark in its first stage (mean $mean): not painted"
+    [ "$colours" -gt 2 ] || fail "the window shows $colours colours in its first stage: no text"
+    xs_wait_window "$many" || fail "no window captioned with the folder's path at the end"
+    xs_focus "$summary" || fail "the summary window never got the keyboard focus"
     xs_key Escape
     expect_clean_exit
     ;;
