@@ -43,7 +43,24 @@ void KeepInsideScreen(QWidget& dialog) {
 } // namespace
 
 void DialogLayout::AddControl(QWidget* widget, QRect rect, DWORD style, bool isStaticText) {
-    m_controls.push_back({widget, rect, GrowthOf(style, isStaticText), isStaticText});
+    Control control;
+    control.widget = widget;
+    control.rect = rect;
+    control.across = GrowthOf(style, isStaticText);
+    control.isStaticText = isStaticText;
+    m_controls.push_back(std::move(control));
+}
+
+QSize DialogLayout::NeededBy(Control& control) {
+    auto* label = qobject_cast<QLabel*>(control.widget.data());
+    if (label == nullptr || !control.isStaticText)
+        return {};
+    if (label->text() != control.measuredText || label->font() != control.measuredFont) {
+        control.measuredText = label->text();
+        control.measuredFont = label->font();
+        control.needed = StaticTextExtent(*label);
+    }
+    return control.needed;
 }
 
 void DialogLayout::Start(QWidget* dialog, QSize client, QSize gap) {
@@ -58,14 +75,10 @@ void DialogLayout::Arrange() {
         return;
     std::vector<LayoutItem> items;
     std::vector<QWidget*> widgets;
-    for (const Control& control : m_controls) {
+    for (Control& control : m_controls) {
         if (!control.widget)
             continue;
-        LayoutItem item{control.rect, {}, control.across, control.isStaticText};
-        auto* label = qobject_cast<QLabel*>(control.widget.data());
-        if (label != nullptr && control.isStaticText)
-            item.needed = StaticTextExtent(*label);
-        items.push_back(item);
+        items.push_back({control.rect, NeededBy(control), control.across, control.isStaticText});
         widgets.push_back(control.widget.data());
     }
     LayoutPlan plan = PlanLayout(m_client, items, m_gap);

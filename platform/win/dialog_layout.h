@@ -4,9 +4,11 @@
 // them, and otherwise the plan of layout_plan.h, so that every static text is shown whole (but
 // one that is cut off at its right edge by its style) in whatever font draws it.
 
+#include <QFont>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 #include <vector>
 
@@ -34,9 +36,16 @@ private:
     struct Control {
         QPointer<QWidget> widget;
         QRect rect;
-        TextGrowth across;
-        bool isStaticText;
+        TextGrowth across = TextGrowth::None;
+        bool isStaticText = false;
+        // What the text last measured needed, in the font it was measured in: a scan changes
+        // a few figures at a time, and the others need not be measured again.
+        QString measuredText;
+        QFont measuredFont;
+        QSize needed;
     };
+
+    static QSize NeededBy(Control& control);
 
     QPointer<QWidget> m_dialog;
     QSize m_client;
