@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
         std::string_view arg = argv[i];
         if (arg.starts_with(scaleOption)) {
             std::string_view value = arg.substr(scaleOption.size());
-            qputenv("QT_SCALE_FACTOR", QByteArray(value.data(), static_cast<qsizetype>(value.size())));
+            qputenv("QT_SCALE_FACTOR",
+                    QByteArray(value.data(), static_cast<qsizetype>(value.size())));
         }
     }
     int qtArgc = 1;

@@ -201,7 +201,8 @@ TEST_P(LayoutTest, EveryFigureIsShownWholeInTheGridsOrder) {
                   RectOf(hDlg, IDC_SUBFOLDER_COUNT).left());
         // A column's right edges move on together, so its figures stay aligned.
         auto shift = [&](int nId, int nItem) {
-            return RectOf(hDlg, nId).right() - layout.rects[static_cast<std::size_t>(nItem)].right();
+            return RectOf(hDlg, nId).right() -
+                   layout.rects[static_cast<std::size_t>(nItem)].right();
         };
         EXPECT_EQ(shift(IDC_TOP_FILES, 4), shift(IDC_SUB_FILES, 5));
         EXPECT_EQ(shift(IDC_TOP_FILES, 4), shift(IDC_TOTAL_FILES, 7));
@@ -255,9 +256,12 @@ TEST_F(FitTest, FiguresThatFitLeaveTheTemplatesWindowPixelForPixel) {
             int nOrdinary;
         };
         const Fit fits[] = {
-            {IDC_TOP_FILES, 4, false, 6}, {IDC_SUB_FILES, 5, false, 6},
-            {IDC_TOP_SIZE, 8, false, 7},  {IDC_SUB_SIZE, 9, false, 7},
-            {IDC_SUBFOLDER_COUNT, kCountItem, false, 2}, {IDC_TOTAL_FILES, 7, true, 7},
+            {IDC_TOP_FILES, 4, false, 6},
+            {IDC_SUB_FILES, 5, false, 6},
+            {IDC_TOP_SIZE, 8, false, 7},
+            {IDC_SUB_SIZE, 9, false, 7},
+            {IDC_SUBFOLDER_COUNT, kCountItem, false, 2},
+            {IDC_TOTAL_FILES, 7, true, 7},
             {IDC_TOTAL_SIZE, 10, true, 8},
         };
         std::set<std::size_t> unfit;
@@ -304,8 +308,7 @@ TEST_F(FitTest, TheTemplatesOwnTextsAreWhole) {
         const DialogTemplate* pTemplate = FindDialogResource(IDD_SUMMARY);
         QFont font = DialogFont(*pTemplate);
         QRect label = MapDialogRect(BaseUnitsOf(font), 5, 50, 34, 8);
-        ASSERT_GT(QFontMetrics(font).horizontalAdvance(QStringLiteral("Subfolders")),
-                  label.width())
+        ASSERT_GT(QFontMetrics(font).horizontalAdvance(QStringLiteral("Subfolders")), label.width())
             << "no Japanese system font here to try (scripts/deps.sh --test installs one)";
     }
     m_nestedHook = [](HWND hBox) {

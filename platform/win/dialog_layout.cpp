@@ -87,8 +87,8 @@ void DialogLayout::Arrange() {
             widgets[i]->setGeometry(plan.rects[i]);
     }
     if (m_dialog->size() != plan.client || m_dialog->minimumSize() != plan.client) {
-        bool grew = plan.client.width() > m_dialog->width() ||
-                    plan.client.height() > m_dialog->height();
+        bool grew =
+            plan.client.width() > m_dialog->width() || plan.client.height() > m_dialog->height();
         m_dialog->setFixedSize(plan.client);
         if (grew)
             KeepInsideScreen(*m_dialog);

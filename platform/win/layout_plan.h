@@ -18,14 +18,14 @@
 enum class TextGrowth { None, Rightward, Leftward, BothWays };
 
 struct LayoutItem {
-    QRect rect;     // in the template, in pixels
-    QSize needed;   // what its text needs to be shown whole; empty when nothing is needed
+    QRect rect;   // in the template, in pixels
+    QSize needed; // what its text needs to be shown whole; empty when nothing is needed
     TextGrowth across = TextGrowth::None;
     bool down = false; // whether its text may grow downwards
 };
 
 struct LayoutPlan {
-    QSize client;            // the dialog's client area
+    QSize client;             // the dialog's client area
     std::vector<QRect> rects; // one for each item, in the items' order
 };
 
