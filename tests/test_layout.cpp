@@ -166,6 +166,14 @@ void ExpectTemplateLayout(HWND hDlg, const TemplateLayout& layout,
 // The subfolder count is the fifteenth control of the template.
 constexpr std::size_t kCountItem = 14;
 
+void ExpectNameLabelAtItsTemplateEdge(HWND hDlg, const TemplateLayout& layout) {
+    auto* pLabel = qobject_cast<QLabel*>(WidgetOf(GetDlgItem(hDlg, IDC_FOLDER_NAME)));
+    EXPECT_EQ(pLabel->geometry().topLeft(), layout.rects[2].topLeft());
+    EXPECT_EQ(pLabel->width(), layout.rects[2].width());
+    EXPECT_EQ(pLabel->height(),
+              std::max(layout.rects[2].height(), StaticTextExtent(*pLabel).height()));
+}
+
 class LayoutTest : public SummaryTest, public ::testing::WithParamInterface<int> {};
 
 // The grid with every figure of 3, 9 or 17 characters: each figure whole; columns in their
@@ -208,8 +216,9 @@ TEST_P(LayoutTest, EveryFigureIsShownWholeInTheGridsOrder) {
         EXPECT_EQ(shift(IDC_TOP_FILES, 4), shift(IDC_TOTAL_FILES, 7));
         EXPECT_EQ(shift(IDC_TOP_SIZE, 8), shift(IDC_SUB_SIZE, 9));
         EXPECT_EQ(shift(IDC_TOP_SIZE, 8), shift(IDC_TOTAL_SIZE, 10));
-        // The name is cut at its label's edge, where the template puts it.
-        EXPECT_EQ(RectOf(hDlg, IDC_FOLDER_NAME), layout.rects[2]);
+        // The name is cut at its label's edge, where the template puts it; it is only as much
+        // taller as the font that draws it needs.
+        ExpectNameLabelAtItsTemplateEdge(hDlg, layout);
         // The bottom row and the bar keep the template's margins to the dialog's edges.
         const int width = WidgetOf(hDlg)->width();
         for (int nItem : {1, 13}) {
@@ -222,8 +231,8 @@ TEST_P(LayoutTest, EveryFigureIsShownWholeInTheGridsOrder) {
         EXPECT_EQ(WidgetOf(hDlg)->height(), layout.client.height());
         if (length <= 3) {
             // Three digits fit every figure's template width but the count's, which has
-            // room enough beside it.
-            ExpectTemplateLayout(hDlg, layout, {kCountItem});
+            // room enough beside it. (The name's label is checked above.)
+            ExpectTemplateLayout(hDlg, layout, {kCountItem, 2});
             QRect count = RectOf(hDlg, IDC_SUBFOLDER_COUNT);
             EXPECT_EQ(count.topLeft(), layout.rects[kCountItem].topLeft());
             EXPECT_GT(count.width(), layout.rects[kCountItem].width());
@@ -334,10 +343,7 @@ TEST_F(FitTest, NamesKeepTheirDescenders) {
             auto* pLabel = qobject_cast<QLabel*>(WidgetOf(GetDlgItem(hDlg, IDC_FOLDER_NAME)));
             EXPECT_EQ(pLabel->text(), QString::fromUtf8(name));
             ExpectEveryTextWhole(hDlg);
-            EXPECT_EQ(pLabel->geometry().topLeft(), layout.rects[2].topLeft());
-            EXPECT_EQ(pLabel->width(), layout.rects[2].width());
-            EXPECT_EQ(pLabel->height(),
-                      std::max(layout.rects[2].height(), StaticTextExtent(*pLabel).height()));
+            ExpectNameLabelAtItsTemplateEdge(hDlg, layout);
             return true;
         });
     }

@@ -1,6 +1,5 @@
 #include "platform/win/dialog_layout.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 
