@@ -45,12 +45,20 @@ QRectF GlyphBoxesOfLine(const QString& text, const QFont& font) {
     return reach;
 }
 
+// No label is wider than this; the ink of a longer text (a folder's name, cut off at its label's
+// edge) is looked at only this far, so that the picture drawn to find it stays small.
+constexpr int kWidestInk = 4096;
+
 // The pixels that text, drawn into box as a label draws it, actually inks at scale, in the
-// box's coordinates, rounded out to whole pixels; a pixel counts from a quarter covered.
+// box's coordinates, rounded out to whole pixels; a pixel counts from a quarter covered. Empty
+// when nothing is inked, or the picture cannot be had.
 QRect InkOf(const QString& text, const QFont& font, int flags, QSize box, qreal scale) {
     const int margin = box.height() + 8;
-    QImage image((box + QSize(2 * margin, 2 * margin)) * scale,
+    const QSize drawn(std::min(box.width(), kWidestInk), box.height());
+    QImage image((drawn + QSize(2 * margin, 2 * margin)) * scale,
                  QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     {
