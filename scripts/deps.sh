@@ -11,6 +11,9 @@ packages=(
     qt6-base-dev libgl-dev libxcb1-dev
 )
 if [ "${1:-}" = "--test" ]; then
+    # The layout tests draw Japanese names in a fallback font that reaches lower than the
+    # dialog's own, and run under a Japanese locale, whose system font is wider.
+    packages+=(fonts-droid-fallback fonts-vlgothic)
     packages+=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils appstream valgrind procps
         appstream-util groff-base xdg-utils file dpkg-dev lintian
         "clang-$COBBLEBY_CLANG_VERSION" "libclang-rt-$COBBLEBY_CLANG_VERSION-dev")

@@ -1,5 +1,5 @@
 // The parts of the window layer that need no display: the progress bar's state, the
-// posted-message queue, message maps and the program's name.
+// posted-message queue, message maps, the program's name and the plan of a dialog's layout.
 
 #include <gtest/gtest.h>
 #include <string>
@@ -8,6 +8,7 @@
 #include "platform/afx/msgmap.h"
 #include "platform/base/winmsg.h"
 #include "platform/win/appname.h"
+#include "platform/win/layout_plan.h"
 #include "platform/win/msgqueue.h"
 #include "platform/win/progress_state.h"
 
@@ -198,5 +199,86 @@ TEST(AppNameTest, FileNameWithoutItsExtension) {
     EXPECT_STREQ(AppNameFromPath("/bin/abcdef", small, sizeof small), "abc");
     EXPECT_STREQ(AfxGetAppName(), "test_window_basics");
 }
+
+// A plan's case: items in a client area, and where they must end up.
+struct PlanCase {
+    const char* name;
+    QSize client;
+    std::vector<LayoutItem> items;
+    QSize planned;
+    std::vector<QRect> rects;
+};
+
+std::ostream& operator<<(std::ostream& os, const PlanCase& c) {
+    return os << c.name;
+}
+
+class LayoutPlanTest : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(LayoutPlanTest, PutsEachItemWhereItsTextIsWhole) {
+    const PlanCase& c = GetParam();
+    LayoutPlan plan = PlanLayout(c.client, c.items, QSize(4, 0));
+    EXPECT_EQ(plan.client, c.planned);
+    ASSERT_EQ(plan.rects.size(), c.rects.size());
+    for (std::size_t i = 0; i < c.rects.size(); ++i)
+        EXPECT_EQ(plan.rects[i], c.rects[i]) << "item " << i;
+}
+
+constexpr auto R = TextGrowth::Rightward;
+constexpr auto L = TextGrowth::Leftward;
+constexpr auto N = TextGrowth::None;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayoutPlanTest,
+    ::testing::Values(
+        PlanCase{"EveryTextFitsSoNothingMoves",
+                 {100, 50},
+                 {{{0, 0, 40, 10}, {30, 10}, R, true}, {{50, 0, 30, 10}, {30, 10}, L, true}},
+                 {100, 50},
+                 {{0, 0, 40, 10}, {50, 0, 30, 10}}},
+        PlanCase{"ARightAlignedTextTakesTheFreeSpaceOnItsLeft",
+                 {100, 50},
+                 {{{0, 0, 20, 10}, {}, N, true}, {{50, 0, 20, 10}, {30, 10}, L, true}},
+                 {100, 50},
+                 {{0, 0, 20, 10}, {40, 0, 30, 10}}},
+        // The seam goes between the blocking name and the column, where it crosses only the
+        // rule below, which stretches; the column's other figure and the button at the right
+        // move on with it.
+        PlanCase{"PastItsNeighbourTheColumnMovesOnAndTheDialogGrows",
+                 {100, 80},
+                 {{{0, 0, 40, 10}, {60, 10}, N, true},
+                  {{44, 0, 16, 10}, {30, 10}, L, true},
+                  {{44, 20, 16, 10}, {10, 10}, L, true},
+                  {{0, 40, 100, 10}, {}, N, false},
+                  {{80, 60, 20, 10}, {}, N, false}},
+                 {114, 80},
+                 {{0, 0, 40, 10},
+                  {44, 0, 30, 10},
+                  {58, 20, 16, 10},
+                  {0, 40, 114, 10},
+                  {94, 60, 20, 10}}},
+        PlanCase{"ALeftAlignedTextAndARightAlignedOneArePartedByTheGap",
+                 {100, 50},
+                 {{{10, 0, 10, 10}, {40, 10}, R, true}, {{60, 0, 20, 10}, {40, 10}, L, true}},
+                 {114, 50},
+                 {{10, 0, 40, 10}, {54, 0, 40, 10}}},
+        PlanCase{"ATextPastTheDialogsEdgeWidensIt",
+                 {100, 50},
+                 {{{80, 0, 10, 10}, {30, 10}, R, true}},
+                 {114, 50},
+                 {{80, 0, 30, 10}}},
+        PlanCase{"ATextCutAtItsEdgeNeverGrowsAcrossButDoesDown",
+                 {100, 50},
+                 {{{0, 0, 20, 10}, {90, 14}, N, true}},
+                 {100, 50},
+                 {{0, 0, 20, 14}}},
+        PlanCase{"ATallerTextPushesTheRowsBelowItDown",
+                 {100, 50},
+                 {{{0, 0, 20, 10}, {20, 14}, R, true},
+                  {{0, 12, 20, 10}, {}, R, true},
+                  {{0, 30, 100, 10}, {}, N, false}},
+                 {100, 52},
+                 {{0, 0, 20, 14}, {0, 14, 20, 10}, {0, 32, 100, 10}}}),
+    [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
 
 } // namespace

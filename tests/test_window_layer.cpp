@@ -265,6 +265,8 @@ TEST_F(WindowLayerTest, NoTextOfTheTemplatesIsClipped) {
     Run("nowhere", [&](HWND hDlg, int) {
         for (const Fit& f : figures)
             SetWindowTextA(GetDlgItem(hDlg, f.nId), f.text);
+        // The labels show the new figures once the window's updates are flushed.
+        FlushWindowUpdates();
         for (const auto& pChild : hDlg->Children()) {
             auto* pLabel = qobject_cast<QLabel*>(pChild->Widget());
             if (!pLabel || pChild->Id() == IDC_FOLDER_NAME || pLabel->text().isEmpty())

@@ -42,6 +42,7 @@ void BuildControls(DialogWindow& window, const DialogTemplate& dlgTemplate,
         if (control->Kind() == WindowKind::Icon)
             area.setSize(QSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
         widget->setGeometry(area);
+        window.Layout().AddControl(widget, area, item.style, control->Kind() == WindowKind::Static);
         widget->setEnabled(!(item.style & WS_DISABLED));
         widget->setVisible((item.style & WS_VISIBLE) != 0);
         ApplyAccessibleText(*widget, dlgTemplate.id, item.id);
@@ -107,6 +108,8 @@ HWND CreateDialogFromTemplate(const DialogTemplate& dlgTemplate, HWND owner, DLG
     QRect area = MapDialogRect(units, dlgTemplate.x, dlgTemplate.y, dlgTemplate.cx, dlgTemplate.cy);
     widget->setFixedSize(area.size());
     BuildControls(window, dlgTemplate, units);
+    // A grown text keeps an average character's width clear beside it.
+    window.Layout().Start(widget, area.size(), QSize(units.cx, 0));
     HWND dialog = AdoptTopLevelWindow(std::move(owned));
 
     LRESULT focus = dialogProc

@@ -15,6 +15,7 @@
 
 #include "platform/base/winmsg.h"
 #include "platform/win/device_context.h"
+#include "platform/win/dialog_layout.h"
 #include "platform/win/menu_object.h"
 #include "platform/win/window_object.h"
 
@@ -44,6 +45,10 @@ public:
     // The command a press of Enter sends when no push button has the focus.
     WindowObject* DefaultButton() const;
 
+    // Where the controls go: the builder records them, and a static text that shows a new
+    // text has the dialog arranged anew, so that the text is shown whole.
+    DialogLayout& Layout() { return m_layout; }
+
 private:
     void ApplyText() override;
     void UpdateWindowIcon();
@@ -52,6 +57,7 @@ private:
     HICON m_iconBig = nullptr;
     HICON m_iconSmall = nullptr;
     DeviceContext m_paintContext;
+    DialogLayout m_layout;
 };
 
 // For tests and tools: paints the dialog's own WM_PAINT into image (sized to the client area).

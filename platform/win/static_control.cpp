@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "platform/base/winstyle.h"
+#include "platform/win/dialog_window.h"
 #include "platform/win/resource_data.h"
 
 namespace {
@@ -45,6 +46,9 @@ void StaticControl::ApplyText() {
     bool prefix = (Style() & SS_NOPREFIX) == 0;
     // With a buddy, Qt takes '&' as the mnemonic mark itself, with the same rules.
     label->setText(DisplayText(Text(), prefix && label->buddy() == nullptr));
+    // A text that no longer fits, or fits again, changes where the dialog's controls go.
+    if (Parent() != nullptr && Parent()->Kind() == WindowKind::Dialog)
+        static_cast<DialogWindow*>(Parent())->Layout().Arrange();
 }
 
 void StaticControl::SetMnemonicTarget(QWidget* target) {
