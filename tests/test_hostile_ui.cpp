@@ -3,6 +3,7 @@
 // totals and the final caption may be lost. The window stays usable and nothing is left open.
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,18 @@ TEST_F(FinalStepTest, OutOfMemoryWhileShowingTheTotalsKeepsTheWindowUsable) {
     EXPECT_EQ(OpenDescriptorCount(), nFds);
 }
 
+// How many allocations walk makes on this thread, counted with the tallies and the find
+// service put back afterwards as a fresh scan has them.
+std::uint64_t AllocationsOf(const std::function<void()>& walk) {
+    FailAllocations(0, false, FaultThreads::CallerOnly);
+    walk();
+    StopFailingAllocations();
+    const std::uint64_t nCount = AllocationsCounted();
+    ResetTallies();
+    FindReleaseKeptDescriptor();
+    return nCount;
+}
+
 class SubfolderStepTest : public SummaryTest {
 protected:
     // Inline, so that the walk allocates the same on every run; the workers' own failures are
@@ -80,13 +93,10 @@ TEST_F(SubfolderStepTest, AnAllocationFailingInASubfolderStepLeavesTheScanGoingT
     ASSERT_EQ(truth.totalFiles, "4 ");
     // The allocations of the walk that the step makes, as the scan's own stages make them.
     ScanTopLevel(tree.str());
-    FailAllocations(0);
-    WalkFolder(g_subfolderList.GetAt(g_subfolderList.GetHeadPosition()), "*.*", CountFile, nullptr,
-               WALK_RECURSIVE);
-    StopFailingAllocations();
-    const std::uint64_t nWalk = AllocationsCounted();
-    ResetTallies();
-    FindReleaseKeptDescriptor();
+    const std::uint64_t nWalk = AllocationsOf([] {
+        WalkFolder(g_subfolderList.GetAt(g_subfolderList.GetHeadPosition()), "*.*", CountFile,
+                   nullptr, WALK_RECURSIVE);
+    });
     ASSERT_GT(nWalk, 0u);
 
     int nQuiet = 0;
@@ -158,12 +168,7 @@ TEST_F(SubfolderStepTest, TheReportEndsWhereverMemoryRunsOut) {
     EXPECT_EQ(m_boxes.size(), 0u);
 
     // The allocations of the first stage's walk, which the subfolder queue's are among.
-    FailAllocations(0, false, FaultThreads::CallerOnly);
-    ScanTopLevel(tree.str());
-    StopFailingAllocations();
-    const std::uint64_t nTop = AllocationsCounted();
-    ResetTallies();
-    FindReleaseKeptDescriptor();
+    const std::uint64_t nTop = AllocationsOf([&] { ScanTopLevel(tree.str()); });
     ASSERT_GT(nTop, 0u);
 
     int nStopped = 0;
