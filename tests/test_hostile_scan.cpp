@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 
 #include "platform/files/find.h"
+#include "platform/text/makepath.h"
 #include "scan_harness.h"
 
 namespace {
@@ -378,5 +379,175 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileMounts,
                                            MountCase{"RecursiveWithoutOpenat2", ENOSYS, false},
                                            MountCase{"RecursiveWithOpenat2Filtered", EPERM, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// Folder names whose joined paths read ambiguously: '\' anywhere in a name, alone, doubled or
+// last, and names ending in a byte that the double-byte code pages take for a lead byte, in
+// every code page the program selects. Each case is a set of sibling names, put side by side
+// at every depth, each folder holding files of sizes of its own, so that a folder walked in
+// place of another, twice, or not at all changes the figures.
+struct NameCase {
+    const char* label;
+    std::vector<std::string> names;
+};
+
+std::ostream& operator<<(std::ostream& os, const NameCase& c) {
+    return os << c.label;
+}
+
+struct NameParam {
+    NameCase names;
+    UINT codePage;
+};
+
+std::string PrintNameParam(const ::testing::TestParamInfo<NameParam>& info) {
+    return std::string(info.param.names.label) + "_cp" + std::to_string(info.param.codePage);
+}
+
+// The figures by the counting rules, read from the tree directly: every entry whose name does
+// not begin with '.' and that is not a folder counts with its size, every such folder is
+// entered.
+void CountTree(const std::filesystem::path& folder, Totals& t) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string()[0] == '.')
+            continue;
+        if (entry.is_directory() && !entry.is_symlink())
+            CountTree(entry.path(), t);
+        else {
+            t.files += 1;
+            t.bytes += static_cast<LONGLONG>(entry.symlink_status().type() ==
+                                                     std::filesystem::file_type::regular
+                                                 ? entry.file_size()
+                                                 : 0);
+        }
+    }
+}
+
+Totals CountByTheRules(const std::filesystem::path& folder) {
+    Totals t;
+    CountTree(folder, t);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string()[0] != '.' && entry.is_directory() &&
+            !entry.is_symlink())
+            ++t.subfolders;
+    }
+    return t;
+}
+
+// The folder's subfolders in the order the directory lists them.
+std::vector<std::string> SubfoldersInListingOrder(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    DIR* d = opendir(folder.c_str());
+    while (dirent* e = d ? readdir(d) : nullptr) {
+        std::string name = e->d_name;
+        if (name[0] != '.' && std::filesystem::is_directory(folder / name))
+            names.push_back(name);
+    }
+    if (d)
+        closedir(d);
+    return names;
+}
+
+class HostileNames : public ScanTest, public ::testing::WithParamInterface<NameParam> {
+protected:
+    void SetUp() override {
+        ScanTest::SetUp();
+        // Folder i at depth k holds one file of 1000 * (i + 1) + k bytes and, for k < 3, the
+        // same names one level down; "d" holds them a level down too.
+        const auto& names = GetParam().names.names;
+        std::vector<std::string> level{""};
+        for (int depth = 1; depth <= 3; ++depth) {
+            std::vector<std::string> next;
+            for (const std::string& parent : level) {
+                for (std::size_t i = 0; i < names.size(); ++i) {
+                    std::string rel = parent + names[i] + "/";
+                    t.File(rel + "f", 1000 * static_cast<int>(i + 1) + depth);
+                    next.push_back(rel);
+                }
+            }
+            level = std::move(next);
+        }
+        t.File("top-file", 2048);
+        t.File("d/" + names[0] + "/g", 7);
+    }
+    TempTree t;
+};
+
+TEST_P(HostileNames, EveryFolderIsWalkedAsItselfOnceAtEveryDepth) {
+    CodePageScope codePage(GetParam().codePage);
+    std::filesystem::path top = t.str();
+    Totals expected = CountByTheRules(top);
+    EXPECT_EQ(CountRecursively(t.str()).files, expected.files);
+    EXPECT_EQ(g_nBytes, expected.bytes);
+
+    // The window's two stages, each queued subfolder's walk checked against the folder it was
+    // listed as: the queue holds them last listed first.
+    Totals first = ScanTopLevel(t.str());
+    EXPECT_EQ(first, (Totals{1, 2048, expected.subfolders}));
+    std::vector<std::string> listed = SubfoldersInListingOrder(top);
+    ASSERT_EQ(static_cast<std::size_t>(g_subfolderList.GetCount()), listed.size());
+    auto name = listed.rbegin();
+    for (POSITION pos = g_subfolderList.GetHeadPosition(); pos; ++name) {
+        CString path = g_subfolderList.GetNext(pos);
+        g_nFiles = g_nBytes = 0;
+        WalkFolder(path, "*.*", CountFile, nullptr, WALK_RECURSIVE);
+        Totals want = CountByTheRules(top / *name);
+        EXPECT_EQ(g_nFiles, want.files) << "walking " << path.View();
+        EXPECT_EQ(g_nBytes, want.bytes) << "walking " << path.View();
+    }
+    g_subfolderList.RemoveAll();
+    EXPECT_EQ(ScanAsTheWindowDoes(t.str()), expected);
+}
+
+TEST_P(HostileNames, EachFolderIsWalkedAsItselfAsTheTopFolder) {
+    CodePageScope codePage(GetParam().codePage);
+    const auto& names = GetParam().names.names;
+    for (const std::string& parent : {t.str() + "/", t.str() + "/d/", t.str() + "/" + names[0] + "/"}) {
+        for (const std::string& n : names) {
+            std::string path = parent + n;
+            // A path ending in '\' joins to the same search string as the path without it;
+            // where both name folders, the '\' is read as a separator.
+            std::string_view shorter = std::string_view(path).substr(0, path.size() - 1);
+            if (!NeedsSeparator(path) && NeedsSeparator(shorter) &&
+                std::filesystem::is_directory(std::string(shorter)))
+                continue;
+            if (!std::filesystem::is_directory(path))
+                continue;
+            // Both as the first folder the process walks and after its parent was walked.
+            for (bool parentFirst : {false, true}) {
+                FindStopReadAhead();
+                if (parentFirst)
+                    ScanAsTheWindowDoes(parent);
+                EXPECT_EQ(ScanAsTheWindowDoes(path), CountByTheRules(path))
+                    << "top " << path << (parentFirst ? " after its parent" : "");
+            }
+        }
+    }
+}
+
+const NameCase kNameCases[] = {
+    {"TrailingBackslash", {"a\\", "a"}},
+    {"BackslashAlone", {"\\", "b"}},
+    {"BackslashDoubled", {"\\\\", "\\"}},
+    {"BackslashesLast", {"a\\\\", "a\\", "a"}},
+    {"BackslashInside", {"a\\b", "a", "b"}},
+    {"BackslashFirst", {"\\a", "a"}},
+    {"OddCjkInUtf8", {"\xe6\x97\xa5", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"}},
+    {"OddCjkThenBackslash", {"\xe6\x97\xa5\\", "\xe6\x97\xa5"}},
+    {"ShiftJisLeadLast", {"a\x95", "a\x95\\"}},
+    {"LeadByteAlone", {"\x95", "\x81", "\x95\\"}},
+    {"LeadThenDoubleBackslash", {"\x95\\\\", "\x95\\"}},
+};
+
+std::vector<NameParam> NameParams() {
+    std::vector<NameParam> params;
+    for (const NameCase& c : kNameCases) {
+        for (UINT cp : {CP_UTF8, CP_SINGLE_BYTE, 932u, 936u, 949u, 950u})
+            params.push_back({c, cp});
+    }
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HostileNames, ::testing::ValuesIn(NameParams()), PrintNameParam);
 
 } // namespace

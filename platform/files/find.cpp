@@ -16,7 +16,7 @@
 #include "platform/files/dir_stream.h"
 #include "platform/files/mount_open.h"
 #include "platform/files/path_resolve.h"
-#include "platform/files/anchor_names.h"
+#include "platform/files/pending_names.h"
 #include "platform/files/read_ahead.h"
 #include "platform/files/search_path.h"
 #include "platform/files/wildcard.h"
@@ -36,9 +36,8 @@ struct Anchor {
     // The read-ahead begun at this folder, which lists folders below it through this folder's
     // descriptor: its enumeration's, then the kept one.
     std::uint64_t session = 0;
-    // The subfolder names its enumeration handed out that the search strings of their walks
-    // cannot name by themselves.
-    AnchorNames names;
+    // The subfolders its enumeration handed out that no walk has entered yet.
+    PendingNames pending;
 };
 
 struct Enumeration;
@@ -334,7 +333,7 @@ bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
             continue;
         if (e.founded && (data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
             data->cFileName[0] != '.')
-            e.founded->names.Listed(entry.name);
+            e.founded->pending.Listed(entry.name);
         // The top folder's subfolders are walked later, each in a walk of its own.
         if (e.session && e.founded && (data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
             data->cFileName[0] != '.')
@@ -415,16 +414,20 @@ std::size_t DescendedCount(const Listing& listing) {
 }
 
 // Reads search as the folder it names and the pattern: as the join of the entry the innermost
-// enumeration returned last (parent), as the join of a name the recent anchor handed out
-// (leaf), or else as text.
+// enumeration returned last (parent), as the join of a name the recent anchor handed out that
+// no walk has entered yet (leaf), or else as text. Either name is struck off the anchor's
+// names still to be walked.
 SearchParts ReadSearch(std::string_view search, const std::shared_ptr<Anchor>& anchor,
                        Enumeration*& parent, std::string_view& leaf) {
     std::size_t folderLength = 0;
     parent = ParentOf(search, folderLength);
-    if (parent)
+    if (parent) {
+        if (parent->founded)
+            parent->founded->pending.Walked(parent->lastName);
         return {search.substr(0, folderLength), PatternAfter(search, folderLength), ""};
+    }
     if (auto reading = anchor ? ReadLeaf(search, anchor->folder) : std::nullopt) {
-        leaf = anchor->names.Resolve(*reading);
+        leaf = anchor->pending.Take(*reading);
         if (!leaf.empty()) {
             auto end = static_cast<std::size_t>(leaf.data() + leaf.size() - search.data());
             return {search.substr(0, end), reading->pattern, ""};

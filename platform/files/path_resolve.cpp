@@ -6,23 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/codepage.h"
-
 namespace {
 
 constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 
-// The pieces of one '/'-free segment, split at each '\' character.
+// The pieces of one '/'-free segment, split at each '\' byte. A '\' that reads as the trail
+// byte of a double-byte character may equally follow a name ending in a lone lead byte, so it
+// splits too; the longest run of pieces is tried first, which reads it as the character.
 std::vector<std::string_view> SplitAtBackslashes(std::string_view segment) {
     std::vector<std::string_view> pieces;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < segment.size();) {
-        std::size_t n = CharLength(segment.substr(i));
-        if (n == 1 && segment[i] == '\\') {
-            pieces.push_back(segment.substr(start, i - start));
-            start = i + 1;
-        }
-        i += n;
+    for (std::size_t i = segment.find('\\'); i != std::string_view::npos;
+         i = segment.find('\\', i + 1)) {
+        pieces.push_back(segment.substr(start, i - start));
+        start = i + 1;
     }
     pieces.push_back(segment.substr(start));
     return pieces;
