@@ -111,8 +111,7 @@ TEST_F(HostileTest, StrangeNamesAreCountedByTheRules) {
     for (const char* n : {".hidden", "..dots", ".cache/inside"})
         t.File(n, 1000);
     Totals got = ScanAsTheWindowDoes(t.str());
-    // "trailing\" as a folder is joined without a separator and so cannot be walked by name;
-    // it counts as a subfolder whose contents are not reached.
+    // Every folder is walked as itself, those whose names hold '\' included.
     EXPECT_EQ(got.subfolders, 16);
     EXPECT_EQ(got.files, 16 + 16);
     EXPECT_EQ(got.bytes, 160 + 1600);
@@ -391,14 +390,14 @@ struct NameCase {
     std::vector<std::string> names;
 };
 
-std::ostream& operator<<(std::ostream& os, const NameCase& c) {
-    return os << c.label;
-}
-
 struct NameParam {
     NameCase names;
     UINT codePage;
 };
+
+void PrintTo(const NameParam& p, std::ostream* os) {
+    *os << p.names.label << " in code page " << p.codePage;
+}
 
 std::string PrintNameParam(const ::testing::TestParamInfo<NameParam>& info) {
     return std::string(info.param.names.label) + "_cp" + std::to_string(info.param.codePage);

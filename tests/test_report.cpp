@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <vector>
 
 #include "fixture.h"
@@ -69,6 +70,32 @@ TEST(Report, PrintsEveryFigureAsTheWindowShowsIt) {
     // The name is what follows the last '\'; a path with none shows whole.
     want.replace(5, t.root().filename().string().size(), t.str());
     EXPECT_EQ(run.out, want);
+}
+
+// The real program on folders named with '\': each is walked as itself, once, whether it is a
+// subfolder or the folder the program is started on.
+TEST(Report, FoldersNamedWithBackslashesAreWalkedAsThemselves) {
+    TempTree t;
+    t.File("f", 2048);
+    t.File("\\/x", 5000);
+    t.File("a\\/y", 3000);
+    t.File("a/z", 1000);
+    t.File("a\\b/w", 700);
+    ReportRun run = Report("/", {t.str()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.fields["top_files"], "1");
+    EXPECT_EQ(run.fields["top_k"], "2");
+    EXPECT_EQ(run.fields["subfolders"], "4");
+    EXPECT_EQ(run.fields["sub_files"], "4");
+    EXPECT_EQ(run.fields["sub_k"], "9"); // 9,700 bytes
+    EXPECT_EQ(run.fields["total_k"], "11 ");
+
+    for (auto [folder, files, k] : {std::tuple{"\\", "1", "4"}, {"a\\b", "1", "0"}}) {
+        run = Report("/", {t.str() + "/" + folder});
+        EXPECT_EQ(run.fields["total_files"], std::string(files) + " ") << folder;
+        EXPECT_EQ(run.fields["top_k"], k) << folder;
+        EXPECT_EQ(run.fields["subfolders"], "0") << folder;
+    }
 }
 
 struct LineCase {
