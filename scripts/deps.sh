@@ -11,8 +11,10 @@ packages=(
     qt6-base-dev libgl-dev
 )
 if [ "${1:-}" = "--test" ]; then
+    # locales: the definitions and character maps from which the tests make the double-byte
+    # locales with localedef.
     packages+=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils appstream valgrind procps
-        "clang-$COBBLEBY_CLANG_VERSION" "libclang-rt-$COBBLEBY_CLANG_VERSION-dev")
+        locales "clang-$COBBLEBY_CLANG_VERSION" "libclang-rt-$COBBLEBY_CLANG_VERSION-dev")
 fi
 
 missing=()
