@@ -79,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(parts.pattern == c.pattern);
     bool same = parts.folder == c.folder || parts.folderWithSeparator == c.folder;
     // A folder ending in '/' is read without it: the same folder.
-    bool slash = !c.folder.empty() && c.folder.back() == '/' &&
-                 std::string(parts.folder) + "/" == c.folder;
+    bool slash =
+        !c.folder.empty() && c.folder.back() == '/' && std::string(parts.folder) + "/" == c.folder;
     // The root written as a separator alone is read as itself.
     FUZZ_CHECK(same || slash);
     return 0;

@@ -379,7 +379,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileMounts,
                                            MountCase{"RecursiveWithOpenat2Filtered", EPERM, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 // Folder names whose joined paths read ambiguously: '\' anywhere in a name, alone, doubled or
 // last, and names ending in a byte that the double-byte code pages take for a lead byte, in
 // every code page the program selects. Each case is a set of sibling names, put side by side
@@ -501,7 +500,8 @@ TEST_P(HostileNames, EveryFolderIsWalkedAsItselfOnceAtEveryDepth) {
 TEST_P(HostileNames, EachFolderIsWalkedAsItselfAsTheTopFolder) {
     CodePageScope codePage(GetParam().codePage);
     const auto& names = GetParam().names.names;
-    for (const std::string& parent : {t.str() + "/", t.str() + "/d/", t.str() + "/" + names[0] + "/"}) {
+    for (const std::string& parent :
+         {t.str() + "/", t.str() + "/d/", t.str() + "/" + names[0] + "/"}) {
         for (const std::string& n : names) {
             std::string path = parent + n;
             // A path ending in '\' joins to the same search string as the path without it;

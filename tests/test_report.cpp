@@ -150,18 +150,16 @@ TEST_P(DoubleByteLocaleTest, NamesEndingInALeadByteAreWalked) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, DoubleByteLocaleTest,
-                         ::testing::Values(LocaleCase{"zh_CN", "GBK"},
-                                           LocaleCase{"zh_CN", "GB18030"},
-                                           LocaleCase{"ja_JP", "SHIFT_JIS"},
-                                           LocaleCase{"ko_KR", "EUC-KR"},
-                                           LocaleCase{"zh_TW", "BIG5"}),
-                         [](const auto& info) {
-                             std::string n = std::string(info.param.source) + "_" +
-                                             info.param.charmap;
-                             std::replace(n.begin(), n.end(), '-', '_');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Locales, DoubleByteLocaleTest,
+    ::testing::Values(LocaleCase{"zh_CN", "GBK"}, LocaleCase{"zh_CN", "GB18030"},
+                      LocaleCase{"ja_JP", "SHIFT_JIS"}, LocaleCase{"ko_KR", "EUC-KR"},
+                      LocaleCase{"zh_TW", "BIG5"}),
+    [](const auto& info) {
+        std::string n = std::string(info.param.source) + "_" + info.param.charmap;
+        std::replace(n.begin(), n.end(), '-', '_');
+        return n;
+    });
 
 struct LineCase {
     const char* label;

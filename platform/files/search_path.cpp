@@ -36,8 +36,7 @@ SearchParts SplitSearch(std::string_view search) {
     return {before, pattern, withSeparator};
 }
 
-std::size_t JoinedLength(std::string_view search, std::string_view folder,
-                         std::string_view name) {
+std::size_t JoinedLength(std::string_view search, std::string_view folder, std::string_view name) {
     if (name.empty() || !search.starts_with(folder))
         return std::string_view::npos;
     std::size_t at = folder.size();
