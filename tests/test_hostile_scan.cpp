@@ -170,6 +170,46 @@ TEST_F(HostileTest, ChangesDuringAWalkNeverCrashOrCountTwice) {
     EXPECT_EQ(g_nBytes, 25 + 1000);
 }
 
+// A folder renamed away after it was listed is not found, and no folder whose path reads the
+// same is opened in its place: not the sibling "a" for "a\", not the folder itself for "\", not
+// the sibling "a" for "a" and a lone lead byte. Both when the walk reaches it from the
+// enumeration that listed it and when the window walks it as a queued subfolder.
+TEST_F(HostileTest, AFolderGoneAfterItsListingIsNotReplacedByAnother) {
+    struct Case {
+        std::string gone;
+        UINT codePage;
+    };
+    for (const Case& c : {Case{"a\\", CP_UTF8}, Case{"\\", CP_UTF8}, Case{"\\\\", CP_UTF8},
+                          Case{"a\x95", 932u}, Case{"a\xa5", 936u}}) {
+        CodePageScope codePage(c.codePage);
+        TempTree tree;
+        tree.File("a/in-a", 1000);
+        tree.File("keep/in-keep", 10);
+        tree.File(c.gone + "/in-gone", 100000);
+        tree.File("inner/" + c.gone + "/deep", 100000);
+        tree.File("inner/a/in-inner-a", 3000);
+        // The queued walk of the gone folder.
+        ASSERT_EQ(ScanTopLevel(tree.str()).subfolders, 4);
+        std::filesystem::rename(tree / c.gone, tree / "moved");
+        g_nFiles = g_nBytes = 0;
+        for (POSITION pos = g_subfolderList.GetHeadPosition(); pos;)
+            WalkFolder(g_subfolderList.GetNext(pos), "*.*", CountFile, nullptr, WALK_RECURSIVE);
+        g_subfolderList.RemoveAll();
+        EXPECT_EQ(g_nBytes, 1000 + 10 + 100000 + 3000) << c.gone;
+        // The walk of the gone folder reached from its parent's enumeration.
+        std::filesystem::rename(tree / "moved", tree / c.gone);
+        g_atPhase0 = [&](LPCSTR path) {
+            std::string inner = tree / ("inner/" + c.gone);
+            if (std::string_view(path).ends_with(c.gone) && std::filesystem::exists(inner))
+                std::filesystem::rename(inner, tree / "inner-moved");
+        };
+        ResetTallies();
+        WalkFolder((tree / "inner").c_str(), "*.*", CountFile, OnSubfolder, WALK_RECURSIVE);
+        g_atPhase0 = nullptr;
+        EXPECT_EQ(g_nBytes, 3000) << c.gone;
+    }
+}
+
 TEST_F(HostileTest, TheScannedFolderRemovedMidScanEndsQuietly) {
     t.File("top/a/x", 1);
     t.File("top/b/y", 2);
