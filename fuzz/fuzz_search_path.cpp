@@ -62,16 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string search = Join(joined, c.pattern);
         FUZZ_CHECK(JoinedLength(search, c.folder, c.name) == joined.size());
         FUZZ_CHECK(PatternAfter(search, joined.size()) == c.pattern);
-        if (!c.folder.empty()) {
-            std::optional<LeafReading> reading = ReadLeaf(search, c.folder);
-            FUZZ_CHECK(reading.has_value());
-            FUZZ_CHECK(reading->leaf == c.name || reading->leafWithSeparator == c.name);
-            FUZZ_CHECK(reading->pattern == c.pattern);
-            // Two readings only for a name and the same name with a '\' after it.
-            if (!reading->leaf.empty() && !reading->leafWithSeparator.empty())
-                FUZZ_CHECK(std::string(reading->leaf) + "\\" ==
-                           std::string(reading->leafWithSeparator));
-        }
+        std::optional<LeafReading> reading = ReadLeaf(search, c.folder);
+        FUZZ_CHECK(reading.has_value());
+        FUZZ_CHECK(reading->leaf == c.name || reading->leafWithSeparator == c.name);
+        FUZZ_CHECK(reading->pattern == c.pattern);
+        // Two readings only for a name and the same name with a '\' after it.
+        if (!reading->leaf.empty() && !reading->leafWithSeparator.empty())
+            FUZZ_CHECK(std::string(reading->leaf) + "\\" ==
+                       std::string(reading->leafWithSeparator));
     }
 
     std::string search = Join(c.folder, c.pattern);
@@ -81,7 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A folder ending in '/' is read without it: the same folder.
     bool slash =
         !c.folder.empty() && c.folder.back() == '/' && std::string(parts.folder) + "/" == c.folder;
-    // The root written as a separator alone is read as itself.
     FUZZ_CHECK(same || slash);
     return 0;
 }

@@ -535,6 +535,10 @@ TEST_P(HostileNames, EveryFolderIsWalkedAsItselfOnceAtEveryDepth) {
     }
     g_subfolderList.RemoveAll();
     EXPECT_EQ(ScanAsTheWindowDoes(t.str()), expected);
+    // The current directory, whose subfolders' paths are their bare names.
+    CurrentDirectoryScope cwd(t.str());
+    ASSERT_TRUE(cwd.Entered());
+    EXPECT_EQ(ScanAsTheWindowDoes(""), expected);
 }
 
 TEST_P(HostileNames, EachFolderIsWalkedAsItselfAsTheTopFolder) {

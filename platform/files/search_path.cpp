@@ -64,7 +64,7 @@ std::string_view PatternAfter(std::string_view search, std::size_t folderLength)
 }
 
 std::optional<LeafReading> ReadLeaf(std::string_view search, std::string_view folder) {
-    if (folder.empty() || !search.starts_with(folder))
+    if (!search.starts_with(folder))
         return std::nullopt;
     std::size_t at = folder.size();
     if (NeedsSeparator(folder)) {

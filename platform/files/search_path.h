@@ -54,4 +54,5 @@ struct LeafReading {
 };
 
 // Reads search as folder, a name in it and a pattern; nullopt when no name in folder reads so.
+// An empty folder is the current directory, in which a name is joined as itself.
 std::optional<LeafReading> ReadLeaf(std::string_view search, std::string_view folder);
