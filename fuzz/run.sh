@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
 build="$repo/build/fuzz"
 seconds=${FUZZ_SECONDS:-15}
-targets=(cmdline codepage makepath wildcard display_name)
+targets=(cmdline codepage makepath search_path wildcard display_name)
 
 # shellcheck source-path=SCRIPTDIR/..
 . "$repo/scripts/toolchain.sh"

@@ -12,10 +12,12 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
     # The layout tests draw Japanese names in a fallback font that reaches lower than the
-    # dialog's own, and run under a Japanese locale, whose system font is wider.
+    # dialog's own, and run under a Japanese locale, whose system font is wider. locales: the
+    # definitions and character maps from which the tests make the double-byte locales with
+    # localedef.
     packages+=(fonts-droid-fallback fonts-vlgothic)
     packages+=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils appstream valgrind procps
-        appstream-util groff-base xdg-utils file dpkg-dev lintian
+        appstream-util groff-base xdg-utils file dpkg-dev lintian locales
         "clang-$COBBLEBY_CLANG_VERSION" "libclang-rt-$COBBLEBY_CLANG_VERSION-dev")
 fi
 

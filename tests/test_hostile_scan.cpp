@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 
 #include "platform/files/find.h"
+#include "platform/text/makepath.h"
 #include "scan_harness.h"
 
 namespace {
@@ -110,8 +111,7 @@ TEST_F(HostileTest, StrangeNamesAreCountedByTheRules) {
     for (const char* n : {".hidden", "..dots", ".cache/inside"})
         t.File(n, 1000);
     Totals got = ScanAsTheWindowDoes(t.str());
-    // "trailing\" as a folder is joined without a separator and so cannot be walked by name;
-    // it counts as a subfolder whose contents are not reached.
+    // Every folder is walked as itself, those whose names hold '\' included.
     EXPECT_EQ(got.subfolders, 16);
     EXPECT_EQ(got.files, 16 + 16);
     EXPECT_EQ(got.bytes, 160 + 1600);
@@ -168,6 +168,46 @@ TEST_F(HostileTest, ChangesDuringAWalkNeverCrashOrCountTwice) {
     // link put in its place is not followed, so elsewhere counts once.
     EXPECT_EQ(g_nFiles, 25 + 1);
     EXPECT_EQ(g_nBytes, 25 + 1000);
+}
+
+// A folder renamed away after it was listed is not found, and no folder whose path reads the
+// same is opened in its place: not the sibling "a" for "a\", not the folder itself for "\", not
+// the sibling "a" for "a" and a lone lead byte. Both when the walk reaches it from the
+// enumeration that listed it and when the window walks it as a queued subfolder.
+TEST_F(HostileTest, AFolderGoneAfterItsListingIsNotReplacedByAnother) {
+    struct Case {
+        std::string gone;
+        UINT codePage;
+    };
+    for (const Case& c : {Case{"a\\", CP_UTF8}, Case{"\\", CP_UTF8}, Case{"\\\\", CP_UTF8},
+                          Case{"a\x95", 932u}, Case{"a\xa5", 936u}}) {
+        CodePageScope codePage(c.codePage);
+        TempTree tree;
+        tree.File("a/in-a", 1000);
+        tree.File("keep/in-keep", 10);
+        tree.File(c.gone + "/in-gone", 100000);
+        tree.File("inner/" + c.gone + "/deep", 100000);
+        tree.File("inner/a/in-inner-a", 3000);
+        // The queued walk of the gone folder.
+        ASSERT_EQ(ScanTopLevel(tree.str()).subfolders, 4);
+        std::filesystem::rename(tree / c.gone, tree / "moved");
+        g_nFiles = g_nBytes = 0;
+        for (POSITION pos = g_subfolderList.GetHeadPosition(); pos;)
+            WalkFolder(g_subfolderList.GetNext(pos), "*.*", CountFile, nullptr, WALK_RECURSIVE);
+        g_subfolderList.RemoveAll();
+        EXPECT_EQ(g_nBytes, 1000 + 10 + 100000 + 3000) << c.gone;
+        // The walk of the gone folder reached from its parent's enumeration.
+        std::filesystem::rename(tree / "moved", tree / c.gone);
+        g_atPhase0 = [&](LPCSTR path) {
+            std::string inner = tree / ("inner/" + c.gone);
+            if (std::string_view(path).ends_with(c.gone) && std::filesystem::exists(inner))
+                std::filesystem::rename(inner, tree / "inner-moved");
+        };
+        ResetTallies();
+        WalkFolder((tree / "inner").c_str(), "*.*", CountFile, OnSubfolder, WALK_RECURSIVE);
+        g_atPhase0 = nullptr;
+        EXPECT_EQ(g_nBytes, 3000) << c.gone;
+    }
 }
 
 TEST_F(HostileTest, TheScannedFolderRemovedMidScanEndsQuietly) {
@@ -391,5 +431,179 @@ INSTANTIATE_TEST_SUITE_P(
                       MountCase{"OntoItsSubfolderRecursiveWithoutOpenat2", ENOSYS, false, true},
                       MountCase{"OntoItsSubfolderStagedWithOpenat2Filtered", EPERM, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Folder names whose joined paths read ambiguously: '\' anywhere in a name, alone, doubled or
+// last, and names ending in a byte that the double-byte code pages take for a lead byte, in
+// every code page the program selects. Each case is a set of sibling names, put side by side
+// at every depth, each folder holding files of sizes of its own, so that a folder walked in
+// place of another, twice, or not at all changes the figures.
+struct NameCase {
+    const char* label;
+    std::vector<std::string> names;
+};
+
+struct NameParam {
+    NameCase names;
+    UINT codePage;
+};
+
+void PrintTo(const NameParam& p, std::ostream* os) {
+    *os << p.names.label << " in code page " << p.codePage;
+}
+
+std::string PrintNameParam(const ::testing::TestParamInfo<NameParam>& info) {
+    return std::string(info.param.names.label) + "_cp" + std::to_string(info.param.codePage);
+}
+
+// The figures by the counting rules, read from the tree directly: every entry whose name does
+// not begin with '.' and that is not a folder counts with its size, every such folder is
+// entered.
+void CountTree(const std::filesystem::path& folder, Totals& t) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string()[0] == '.')
+            continue;
+        if (entry.is_directory() && !entry.is_symlink())
+            CountTree(entry.path(), t);
+        else {
+            t.files += 1;
+            t.bytes += static_cast<LONGLONG>(entry.symlink_status().type() ==
+                                                     std::filesystem::file_type::regular
+                                                 ? entry.file_size()
+                                                 : 0);
+        }
+    }
+}
+
+Totals CountByTheRules(const std::filesystem::path& folder) {
+    Totals t;
+    CountTree(folder, t);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string()[0] != '.' && entry.is_directory() &&
+            !entry.is_symlink())
+            ++t.subfolders;
+    }
+    return t;
+}
+
+// The folder's subfolders in the order the directory lists them.
+std::vector<std::string> SubfoldersInListingOrder(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    DIR* d = opendir(folder.c_str());
+    while (dirent* e = d ? readdir(d) : nullptr) {
+        std::string name = e->d_name;
+        if (name[0] != '.' && std::filesystem::is_directory(folder / name))
+            names.push_back(name);
+    }
+    if (d)
+        closedir(d);
+    return names;
+}
+
+class HostileNames : public ScanTest, public ::testing::WithParamInterface<NameParam> {
+protected:
+    void SetUp() override {
+        ScanTest::SetUp();
+        // Folder i at depth k holds one file of 1000 * (i + 1) + k bytes and, for k < 3, the
+        // same names one level down; "d" holds them a level down too.
+        const auto& names = GetParam().names.names;
+        std::vector<std::string> level{""};
+        for (int depth = 1; depth <= 3; ++depth) {
+            std::vector<std::string> next;
+            for (const std::string& parent : level) {
+                for (std::size_t i = 0; i < names.size(); ++i) {
+                    std::string rel = parent + names[i] + "/";
+                    t.File(rel + "f", 1000 * static_cast<int>(i + 1) + depth);
+                    next.push_back(rel);
+                }
+            }
+            level = std::move(next);
+        }
+        t.File("top-file", 2048);
+        t.File("d/" + names[0] + "/g", 7);
+    }
+    TempTree t;
+};
+
+TEST_P(HostileNames, EveryFolderIsWalkedAsItselfOnceAtEveryDepth) {
+    CodePageScope codePage(GetParam().codePage);
+    std::filesystem::path top = t.str();
+    Totals expected = CountByTheRules(top);
+    EXPECT_EQ(CountRecursively(t.str()).files, expected.files);
+    EXPECT_EQ(g_nBytes, expected.bytes);
+
+    // The window's two stages, each queued subfolder's walk checked against the folder it was
+    // listed as: the queue holds them last listed first.
+    Totals first = ScanTopLevel(t.str());
+    EXPECT_EQ(first, (Totals{1, 2048, expected.subfolders}));
+    std::vector<std::string> listed = SubfoldersInListingOrder(top);
+    ASSERT_EQ(static_cast<std::size_t>(g_subfolderList.GetCount()), listed.size());
+    auto name = listed.rbegin();
+    for (POSITION pos = g_subfolderList.GetHeadPosition(); pos; ++name) {
+        CString path = g_subfolderList.GetNext(pos);
+        g_nFiles = g_nBytes = 0;
+        WalkFolder(path, "*.*", CountFile, nullptr, WALK_RECURSIVE);
+        Totals want = CountByTheRules(top / *name);
+        EXPECT_EQ(g_nFiles, want.files) << "walking " << path.View();
+        EXPECT_EQ(g_nBytes, want.bytes) << "walking " << path.View();
+    }
+    g_subfolderList.RemoveAll();
+    EXPECT_EQ(ScanAsTheWindowDoes(t.str()), expected);
+    // The current directory, whose subfolders' paths are their bare names.
+    CurrentDirectoryScope cwd(t.str());
+    ASSERT_TRUE(cwd.Entered());
+    EXPECT_EQ(ScanAsTheWindowDoes(""), expected);
+}
+
+TEST_P(HostileNames, EachFolderIsWalkedAsItselfAsTheTopFolder) {
+    CodePageScope codePage(GetParam().codePage);
+    const auto& names = GetParam().names.names;
+    for (const std::string& parent :
+         {t.str() + "/", t.str() + "/d/", t.str() + "/" + names[0] + "/"}) {
+        for (const std::string& n : names) {
+            std::string path = parent + n;
+            // A path ending in '\' joins to the same search string as the path without it;
+            // where both name folders, the '\' is read as a separator.
+            std::string_view shorter = std::string_view(path).substr(0, path.size() - 1);
+            if (!NeedsSeparator(path) && NeedsSeparator(shorter) &&
+                std::filesystem::is_directory(std::string(shorter)))
+                continue;
+            if (!std::filesystem::is_directory(path))
+                continue;
+            // Both as the first folder the process walks and after its parent was walked.
+            for (bool parentFirst : {false, true}) {
+                FindStopReadAhead();
+                if (parentFirst)
+                    ScanAsTheWindowDoes(parent);
+                EXPECT_EQ(ScanAsTheWindowDoes(path), CountByTheRules(path))
+                    << "top " << path << (parentFirst ? " after its parent" : "");
+            }
+        }
+    }
+}
+
+const NameCase kNameCases[] = {
+    {"TrailingBackslash", {"a\\", "a"}},
+    {"BackslashAlone", {"\\", "b"}},
+    {"BackslashDoubled", {"\\\\", "\\"}},
+    {"BackslashesLast", {"a\\\\", "a\\", "a"}},
+    {"BackslashInside", {"a\\b", "a", "b"}},
+    {"BackslashFirst", {"\\a", "a"}},
+    {"OddCjkInUtf8", {"\xe6\x97\xa5", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"}},
+    {"OddCjkThenBackslash", {"\xe6\x97\xa5\\", "\xe6\x97\xa5"}},
+    {"ShiftJisLeadLast", {"a\x95", "a\x95\\"}},
+    {"LeadByteAlone", {"\x95", "\x81", "\x95\\"}},
+    {"LeadThenDoubleBackslash", {"\x95\\\\", "\x95\\"}},
+};
+
+std::vector<NameParam> NameParams() {
+    std::vector<NameParam> params;
+    for (const NameCase& c : kNameCases) {
+        for (UINT cp : {CP_UTF8, CP_SINGLE_BYTE, 932u, 936u, 949u, 950u})
+            params.push_back({c, cp});
+    }
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HostileNames, ::testing::ValuesIn(NameParams()), PrintNameParam);
 
 } // namespace

@@ -1,12 +1,16 @@
 // The real cobbleby-report: its folder comes from its arguments exactly as the window's does,
 // and it prints the window's figures.
 
+#include <algorithm>
+#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fixture.h"
@@ -39,9 +43,17 @@ std::string ReadAll(int fd) {
 }
 
 // Runs the report in folder cwd with args, collecting what it prints. With asUser, it runs
-// under that user and group id through setpriv (for a root test to meet a refusal).
+// under that user and group id through setpriv (for a root test to meet a refusal); env, when
+// given, is added to the environment ("NAME=value" each).
 ReportRun Report(const std::string& cwd, const std::vector<std::string>& args,
-                 Output output = Output::Pipe, int asUser = -1) {
+                 Output output = Output::Pipe, int asUser = -1,
+                 const std::vector<std::string>& env = {}) {
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e)
+        envp.push_back(*e);
+    for (auto& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
     std::vector<std::string> words;
     if (asUser >= 0)
         words = {"setpriv", "--reuid=" + std::to_string(asUser),
@@ -82,7 +94,7 @@ ReportRun Report(const std::string& cwd, const std::vector<std::string>& args,
     if (output == Output::BrokenPipe)
         close(outfd[0]);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(outfd[1]);
     close(errfd[1]);
@@ -124,6 +136,84 @@ TEST(Report, PrintsEveryFigureAsTheWindowShowsIt) {
     want.replace(5, t.root().filename().string().size(), t.str());
     EXPECT_EQ(run.out, want);
 }
+
+// The real program on folders named with '\': each is walked as itself, once, whether it is a
+// subfolder or the folder the program is started on.
+TEST(Report, FoldersNamedWithBackslashesAreWalkedAsThemselves) {
+    TempTree t;
+    t.File("f", 2048);
+    t.File("\\/x", 5000);
+    t.File("a\\/y", 3000);
+    t.File("a/z", 1000);
+    t.File("a\\b/w", 700);
+    ReportRun run = Report("/", {t.str()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.fields["top_files"], "1");
+    EXPECT_EQ(run.fields["top_k"], "2");
+    EXPECT_EQ(run.fields["subfolders"], "4");
+    EXPECT_EQ(run.fields["sub_files"], "4");
+    EXPECT_EQ(run.fields["sub_k"], "9"); // 9,700 bytes
+    EXPECT_EQ(run.fields["total_k"], "11 ");
+
+    for (auto [folder, files, k] : {std::tuple{"\\", "1", "4"}, {"a\\b", "1", "0"}}) {
+        run = Report("/", {t.str() + "/" + folder});
+        EXPECT_EQ(run.fields["total_files"], std::string(files) + " ") << folder;
+        EXPECT_EQ(run.fields["top_k"], k) << folder;
+        EXPECT_EQ(run.fields["subfolders"], "0") << folder;
+    }
+}
+
+// The real program under each double-byte locale, made with localedef in a temporary folder.
+// Names ending in a byte those code pages read as a lead byte, and names with '\', are walked
+// as themselves, as subfolders and as the folder the program is started on.
+struct LocaleCase {
+    const char* source; // the locale definition
+    const char* charmap;
+};
+
+class DoubleByteLocaleTest : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(DoubleByteLocaleTest, NamesEndingInALeadByteAreWalked) {
+    TempTree locales;
+    std::string name = std::string(GetParam().source) + "." + GetParam().charmap;
+    std::string make = std::string("localedef --no-warnings=ascii -i ") + GetParam().source +
+                       " -f " + GetParam().charmap + " " + locales.str() + "/" + name +
+                       " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0)
+        GTEST_SKIP() << "localedef cannot make " << name;
+    std::vector<std::string> env{"LOCPATH=" + locales.str(), "LC_ALL=" + name};
+
+    TempTree t;
+    t.File("f", 2048);
+    t.File("\xe6\x97\xa5/w", 4000); // one CJK character in UTF-8: E6 97 A5
+    t.File("a\x95/y", 3000);
+    t.File("\\/x", 5000);
+    t.File("a\\/v", 1000);
+    t.File("a/z", 700);
+    ReportRun run = Report("/", {t.str()}, Output::Pipe, -1, env);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.fields["subfolders"], "5");
+    EXPECT_EQ(run.fields["sub_files"], "5");
+    EXPECT_EQ(run.fields["sub_k"], "13"); // 13,700 bytes
+    EXPECT_EQ(run.fields["total_files"], "6 ");
+
+    for (auto [folder, k] : {std::pair{"\xe6\x97\xa5", "3"}, {"a\x95", "2"}, {"\\", "4"}}) {
+        run = Report("/", {t.str() + "/" + folder}, Output::Pipe, -1, env);
+        EXPECT_EQ(run.fields["total_files"], "1 ") << folder;
+        EXPECT_EQ(run.fields["top_k"], k) << folder;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, DoubleByteLocaleTest,
+    ::testing::Values(LocaleCase{"zh_CN", "GBK"}, LocaleCase{"zh_CN", "GB18030"},
+                      LocaleCase{"ja_JP", "SHIFT_JIS"}, LocaleCase{"ko_KR", "EUC-KR"},
+                      LocaleCase{"zh_TW", "BIG5"}),
+    [](const auto& info) {
+        std::string n = std::string(info.param.source) + "_" + info.param.charmap;
+        std::replace(n.begin(), n.end(), '-', '_');
+        return n;
+    });
 
 struct LineCase {
     const char* label;

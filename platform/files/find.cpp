@@ -18,7 +18,9 @@
 #include "platform/files/last_error.h"
 #include "platform/files/mount_open.h"
 #include "platform/files/path_resolve.h"
+#include "platform/files/pending_names.h"
 #include "platform/files/read_ahead.h"
+#include "platform/files/search_path.h"
 #include "platform/files/wildcard.h"
 #include "platform/text/codepage.h"
 
@@ -36,6 +38,8 @@ struct Anchor {
     // The read-ahead begun at this folder, which lists folders below it through this folder's
     // descriptor: its enumeration's, then the kept one.
     std::uint64_t session = 0;
+    // The subfolders its enumeration handed out that no walk has entered yet.
+    PendingNames pending;
 };
 
 struct Enumeration;
@@ -138,48 +142,19 @@ const std::shared_ptr<Anchor>& FoundAnchor(std::string_view folder, dev_t dev, i
     return recent;
 }
 
-struct SearchParts {
-    std::string_view folder;
-    std::string_view pattern;
-};
-
-SearchParts SplitSearch(std::string_view search) {
-    std::size_t back = FindLastSingleByteChar(search, '\\');
-    std::size_t slash = FindLastSingleByteChar(search, '/');
-    std::size_t sep = back == std::string_view::npos    ? slash
-                      : slash == std::string_view::npos ? back
-                                                        : std::max(back, slash);
-    if (sep == std::string_view::npos)
-        return {"", search};
-    // A separator in front of the pattern alone names the root.
-    return {search.substr(0, sep == 0 ? 1 : sep), search.substr(sep + 1)};
-}
-
-// The part of folder after base and one separator, or an empty view when folder does not lie
-// directly in base.
-std::string_view LeafIn(std::string_view base, std::string_view folder) {
-    if (base.empty() || folder.substr(0, base.size()) != base)
-        return {};
-    std::string_view rest = folder.substr(base.size());
-    std::size_t last = LastCharOffset(base);
-    bool baseEndsWithSeparator =
-        base.size() - last == 1 && (base[last] == '\\' || base[last] == '/');
-    if (!baseEndsWithSeparator) {
-        if (rest.empty() || (rest[0] != '\\' && rest[0] != '/'))
-            return {};
-        rest.remove_prefix(1);
-    }
-    return rest;
-}
-
-// The innermost open enumeration when folder names the entry it returned last.
-Enumeration* ParentOf(std::string_view folder) {
+// The innermost open enumeration and the length of the folder in search, when search is the
+// walker's join of the entry that enumeration returned last, then a pattern. The enumeration
+// knows the name, so its joined path is recognised as the join wrote it, before the text is
+// read for separators: a name may end in '\' or in a lone lead byte, or be '\' alone.
+Enumeration* ParentOf(std::string_view search, std::size_t& folderLength) {
     auto& open = OpenEnumerations();
     if (open.empty())
         return nullptr;
     Enumeration& parent = *open.back();
-    std::string_view leaf = LeafIn(parent.folder, folder);
-    return !leaf.empty() && leaf == parent.lastName ? &parent : nullptr;
+    folderLength = JoinedLength(search, parent.folder, parent.lastName);
+    if (folderLength == std::string_view::npos || PatternAfter(search, folderLength).empty())
+        return nullptr;
+    return &parent;
 }
 
 // Reads the folder's identity from its descriptor, unless it is known already. A detached
@@ -241,7 +216,7 @@ bool IsFolder(int fd, dev_t dev, ino_t ino) {
 // Opens leaf, one name, in the anchor folder: through the kept descriptor, or else through the
 // anchor's path, provided that still leads to the same folder (whose descriptor the recent
 // anchor then keeps). Without a link to follow, a missing leaf sets errno to ENOENT and
-// anything else to ELOOP.
+// anything else to ELOOP; an anchor whose path no longer leads to its folder sets ESTALE.
 UniqueFd OpenInAnchor(Anchor& anchor, std::string_view leaf) {
     char name[NAME_MAX + 1];
     if (leaf.size() > NAME_MAX) {
@@ -253,12 +228,18 @@ UniqueFd OpenInAnchor(Anchor& anchor, std::string_view leaf) {
     if (!anchor.fd) {
         reopened = OpenPath(anchor.folder);
         if (!IsFolder(reopened.get(), anchor.dev, anchor.ino)) {
-            errno = ENOENT;
+            errno = ESTALE;
             return UniqueFd();
         }
     }
     int base = anchor.fd ? anchor.fd.get() : reopened.get();
     UniqueFd fd(OpenAtFreeing(base, name, kOpenFlags | O_NOFOLLOW, nullptr));
+    // A name missing from the kept descriptor's folder may be there in a folder that took the
+    // anchor's place at its path.
+    if (!fd && errno == ENOENT && !reopened) {
+        bool moved = !IsFolder(OpenPath(anchor.folder).get(), anchor.dev, anchor.ino);
+        errno = moved ? ESTALE : ENOENT;
+    }
     if (reopened && RecentAnchor().get() == &anchor)
         anchor.fd = std::move(reopened);
     return fd;
@@ -370,6 +351,9 @@ bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
             continue;
         if (!FillRecord(e, entry, data))
             continue;
+        if (e.founded && (data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            data->cFileName[0] != '.')
+            e.founded->pending.Listed(entry.name);
         // The top folder's subfolders are walked later, each in a walk of its own.
         if (e.session && e.founded && (data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
             data->cFileName[0] != '.')
@@ -462,11 +446,45 @@ std::size_t DescendedCount(const Listing& listing) {
     return n;
 }
 
+// Reads search as the folder it names and the pattern: as the join of the entry the innermost
+// enumeration returned last (parent), as the join of a name the recent anchor handed out that
+// no walk has entered yet (leaf), or else as text. Either name is struck off the anchor's
+// names still to be walked.
+SearchParts ReadSearch(std::string_view search, const std::shared_ptr<Anchor>& anchor,
+                       Enumeration*& parent, std::string_view& leaf) {
+    std::size_t folderLength = 0;
+    parent = ParentOf(search, folderLength);
+    if (parent) {
+        if (parent->founded)
+            parent->founded->pending.Walked(parent->lastName);
+        return {search.substr(0, folderLength), PatternAfter(search, folderLength), ""};
+    }
+    if (auto reading = anchor ? ReadLeaf(search, anchor->folder) : std::nullopt) {
+        leaf = anchor->pending.Take(*reading);
+        if (!leaf.empty()) {
+            auto end = static_cast<std::size_t>(leaf.data() + leaf.size() - search.data());
+            return {search.substr(0, end), reading->pattern, ""};
+        }
+    }
+    return SplitSearch(search);
+}
+
+// Opens leaf, one name, in the folder that path leads to now, without following it.
+UniqueFd OpenLeafThroughPath(std::string_view folder, std::string_view leaf) {
+    UniqueFd dir = OpenPath(folder);
+    if (!dir || leaf.size() > NAME_MAX)
+        return UniqueFd();
+    std::string name(leaf);
+    return UniqueFd(OpenAtFreeing(dir.get(), name.c_str(), kOpenFlags | O_NOFOLLOW, nullptr));
+}
+
 Enumeration* Open(std::string_view search) {
-    SearchParts parts = SplitSearch(search);
+    std::shared_ptr<Anchor> anchor = RecentAnchor();
+    Enumeration* parent = nullptr;
+    std::string_view leaf;
+    SearchParts parts = ReadSearch(search, anchor, parent, leaf);
     if (parts.pattern.empty() || parts.folder.size() >= PATH_MAX)
         return nullptr;
-    Enumeration* parent = ParentOf(parts.folder);
     auto& open = OpenEnumerations();
     // Room for the new enumeration is made first: once a read-ahead has begun at its
     // descriptor, nothing may fail before the enumeration is recorded.
@@ -485,9 +503,6 @@ Enumeration* Open(std::string_view search) {
             }
         }
     }
-    std::shared_ptr<Anchor> anchor = RecentAnchor();
-    std::string_view leaf =
-        parent || !anchor ? std::string_view() : LeafIn(anchor->folder, parts.folder);
     UniqueFd fd;
     MountCrossing crossing = MountCrossing::Unknown;
     if (parent) {
@@ -498,12 +513,23 @@ Enumeration* Open(std::string_view search) {
         fd = OpenInParent(*parent, parent->lastName, leadsDown ? &crossing : nullptr);
     } else if (!leaf.empty()) {
         fd = OpenInAnchor(*anchor, leaf);
-        if (!fd && errno == ENOENT)
+        // A name missing from its folder is missing: no other reading of the path is tried.
+        // Only when the anchor's path leads to another folder now (a new scan of a folder
+        // inside it) is the name looked up there.
+        if (!fd && errno == ESTALE) {
+            fd = OpenLeafThroughPath(anchor->folder, leaf);
             leaf = {};
+        }
+    } else {
+        fd = OpenPath(parts.folder);
+        // The join adds no separator after a '\' that ends a folder, so a search string that
+        // reads as a folder and an added separator may be one whose folder ends in that '\'.
+        if (!fd && errno == ENOENT && !parts.folderWithSeparator.empty()) {
+            parts.folder = parts.folderWithSeparator;
+            fd = OpenPath(parts.folder);
+        }
     }
     bool throughPath = !parent && leaf.empty();
-    if (throughPath)
-        fd = OpenPath(parts.folder);
     // A subfolder listed in the anchor, one name leading down from it, may be the anchor itself
     // bound onto it, even with no enumeration open: its identity is always read. Otherwise,
     // with no enumeration open and no anchor to record, nothing needs the folder's identity

@@ -2,9 +2,14 @@
 
 // The find service: enumerating the entries of one folder that match a name pattern.
 //
-// The search string is a folder and a pattern: the part after its last separator ('\' or '/',
-// found character-wise) is the pattern ('*' and '?' wildcards; "*.*" matches every name), the
-// rest the folder, in which every '\' stands for '/'. An empty folder is the current directory.
+// The search string is a folder and a pattern ('*' and '?' wildcards; "*.*" matches every name),
+// joined as the walker joins them. Where it is the join of an entry an enumeration handed out
+// (the entry the innermost open enumeration returned last, or a subfolder of the most recent
+// top folder that no walk has entered yet), it names exactly that entry, opened in the folder
+// that listed it and nowhere else, whatever bytes the name holds ('\' anywhere, or a lone lead
+// byte last). Any other search string is read as a path: the pattern follows the last '\' or
+// '/' byte, and in the folder every '\' stands for '/' unless a name holding it opens
+// (path_resolve.h). An empty folder is the current directory.
 //
 // Entries come in the directory's own order, "." and ".." included. A directory entry carries
 // FILE_ATTRIBUTE_DIRECTORY and size 0; everything else, symbolic links included (they are

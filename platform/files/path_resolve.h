@@ -4,7 +4,9 @@
 // is an ordinary byte of a name. A name that really contains '\' (a folder the walker found
 // and joined onto its parent) is taken whole: at each step the longest run of '\'-separated
 // pieces that opens as a folder wins, so "top\a\b" opens the folder "a\b" inside "top" when
-// there is one, and "a" then "b" when there is not.
+// there is one, and "a" then "b" when there is not; a name may begin or end with '\', or be
+// '\' alone. The walker's own joins are read exactly by the find service (search_path.h);
+// this reading is for paths written by hand, such as the folder the program is started on.
 
 #include <functional>
 #include <string_view>
