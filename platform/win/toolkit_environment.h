@@ -1,0 +1,11 @@
+#pragma once
+
+// Keeps the toolkit from writing anything or leaving anything running where the desktop offers
+// it nothing to use. Changes only the process's own environment, before the toolkit starts.
+//
+// With no session bus named and none at the runtime folder's usual place, the bus library would
+// start a launcher of its own (which writes under the home folder and outlives the program);
+// the session bus is named as one that is not there instead, so the toolkit goes without it.
+// Inside a desktop session, which names its bus or keeps it in its runtime folder, nothing
+// changes.
+void KeepToolkitFromWriting();

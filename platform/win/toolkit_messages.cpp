@@ -1,0 +1,88 @@
+#include "platform/win/toolkit_messages.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/win/start_failure.h"
+
+namespace {
+
+struct HeldNote {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+
+struct ToolkitMessageState {
+    QtMessageHandler previous = nullptr;
+    bool quiet = false;
+    bool starting = false;
+    std::vector<HeldNote> held;
+};
+
+ToolkitMessageState g_state;
+
+// What the toolkit lacked when it could not start: the display it was given, for the X
+// platform it uses unless told otherwise, or the platform itself.
+std::string MissingDisplay() {
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return "cannot start the display platform \"" + platform.toStdString() + "\"";
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return "cannot open display (DISPLAY is not set)";
+    return "cannot open display \"" + qgetenv("DISPLAY").toStdString() + "\"";
+}
+
+void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (g_state.quiet) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return;
+    }
+    if (g_state.previous)
+        g_state.previous(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QLatin1String("QThread::start: Thread creation error")))
+        EndOutOfMemory();
+    if (g_state.starting) {
+        if (type == QtFatalMsg)
+            EndForLackOf(MissingDisplay());
+        try {
+            g_state.held.push_back({type, context.category ? context.category : "", text});
+        } catch (const std::bad_alloc&) {
+        }
+        return;
+    }
+    PassOn(type, context, text);
+}
+
+} // namespace
+
+ToolkitStart::ToolkitStart(bool quiet) {
+    g_state.quiet = quiet;
+    g_state.starting = true;
+    g_state.previous = qInstallMessageHandler(OnToolkitMessage);
+}
+
+ToolkitStart::~ToolkitStart() {
+    Started();
+}
+
+void ToolkitStart::Started() {
+    if (!g_state.starting)
+        return;
+    g_state.starting = false;
+    std::vector<HeldNote> held;
+    held.swap(g_state.held);
+    for (const HeldNote& note : held) {
+        QMessageLogContext context(nullptr, 0, nullptr, note.category.c_str());
+        PassOn(note.type, context, note.text);
+    }
+}
