@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <string>
+#include <sys/mman.h>
 #include <vector>
 
 #include "platform/win/start_failure.h"
@@ -25,12 +26,35 @@ struct ToolkitMessageState {
 
 ToolkitMessageState g_state;
 
-// What the toolkit lacked when it could not start: the display it was given, for the X
-// platform it uses unless told otherwise, or the platform itself.
+// Whether the process could not take much more address space: the toolkit's platform, a
+// library it loads when it starts, then fails for want of memory.
+bool AddressSpaceIsShort() {
+    constexpr std::size_t kProbeBytes = 32 * 1024 * 1024;
+    void* probe = mmap(nullptr, kProbeBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED)
+        return true;
+    munmap(probe, kProbeBytes);
+    return false;
+}
+
+bool HeldNoteSays(const char* words) {
+    for (const HeldNote& note : g_state.held) {
+        if (note.text.contains(QLatin1String(words)))
+            return true;
+    }
+    return false;
+}
+
+// What the toolkit lacked when it could not start: the display it was given, memory, or the
+// platform it was asked for.
 std::string MissingDisplay() {
     QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb"))
-        return "cannot start the display platform \"" + platform.toStdString() + "\"";
+    if (!HeldNoteSays("could not connect to display")) {
+        if (AddressSpaceIsShort())
+            return "Out of memory.";
+        return "cannot start the display platform \"" +
+               (platform.isEmpty() ? std::string("xcb") : platform.toStdString()) + "\"";
+    }
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return "cannot open display (DISPLAY is not set)";
     return "cannot open display \"" + qgetenv("DISPLAY").toStdString() + "\"";

@@ -26,6 +26,10 @@ cases=(
     menu-move
     menu-shift-f10
     valgrind
+    no-display
+    display-names-nothing
+    closed-stderr
+    no-session-bus
 )
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${cases[@]}"
@@ -309,6 +313,46 @@ menu-shift-f10)
     xs_focus "$summary" || fail "the focus did not return to the summary window"
     xs_key Escape
     expect_clean_exit
+    ;;
+no-display | display-names-nothing)
+    # The program says in one line what is missing and ends with status 1, without an abort.
+    if [ "$case_name" = no-display ]; then
+        want='cobbleby: cannot open display (DISPLAY is not set)'
+        xs_run env -u DISPLAY "$program" "$fixture" || fail "could not start the program"
+    else
+        # A display number with no server behind it.
+        n=93
+        while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+        want="cobbleby: cannot open display \":$n\""
+        xs_run env DISPLAY=":$n" "$program" "$fixture" || fail "could not start the program"
+    fi
+    xs_wait_exit "$XS_WAIT" || fail "the program did not end"
+    [ "$XS_APP_STATUS" -eq 1 ] || fail "exit status $XS_APP_STATUS, expected 1"
+    [ "$(cat "$XS_TMP/app.log")" = "$want" ] || fail "the program did not say only: $want"
+    xs_check_nothing_left || fail "something was left behind"
+    ;;
+closed-stderr)
+    # Started with standard error closed and no runtime folder named, the window still opens
+    # and works: nothing of the toolkit is written into the display connection.
+    start_summary env -u XDG_RUNTIME_DIR sh -c 'exec "$@" 2>&-' sh
+    xs_key Escape
+    expect_clean_exit
+    ;;
+no-session-bus)
+    # No session bus named and none in the runtime folder: no bus launcher is started, from
+    # the system or from PATH, nothing is written in the home folder, nothing is left running.
+    mkdir -p "$XS_TMP/bin"
+    printf '#!/bin/sh\ntouch "%s/launched"\nexit 1\n' "$XS_TMP" >"$XS_TMP/bin/dbus-launch"
+    chmod +x "$XS_TMP/bin/dbus-launch"
+    # A home of the program's own, apart from the window manager's.
+    mkdir -m 700 "$XS_TMP/apphome"
+    start_summary env -u DBUS_SESSION_BUS_ADDRESS PATH="$XS_TMP/bin:$PATH" HOME="$XS_TMP/apphome"
+    xs_key Escape
+    expect_clean_exit
+    [ ! -e "$XS_TMP/launched" ] || fail "a session bus launcher was started"
+    left=$(find "$XS_TMP/apphome" -mindepth 1 | head -5)
+    [ -z "$left" ] || fail "written in the home folder: $left"
+    [ ! -s "$XS_TMP/app.log" ] || fail "the program wrote: $(head -3 "$XS_TMP/app.log")"
     ;;
 valgrind)
     command -v valgrind >/dev/null || {
