@@ -20,6 +20,12 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct Outcome {
     bool ended = false; // false: still running when the time was up, and killed
     int status = -1;
@@ -151,6 +157,8 @@ class FewDescriptors : public DeepChain, public ::testing::WithParamInterface<De
 // so before they look for a display.
 TEST_P(FewDescriptors, SayWhatIsMissingAndEnd) {
     const DescriptorCase& c = GetParam();
+    if (kSanitized && c.limit < 6)
+        GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own before main";
     Outcome run = RunLimited(c.program, s_tree->str(), "few", RLIMIT_NOFILE, c.limit);
     ASSERT_TRUE(run.ended) << "still running";
     ASSERT_TRUE(WIFEXITED(run.status)) << "signal " << WTERMSIG(run.status) << ": " << run.err;
@@ -183,12 +191,6 @@ TEST_F(DeepChain, TheFewestDescriptorsAcceptedAreEnough) {
     ASSERT_TRUE(run.ended && WIFEXITED(run.status)) << run.err;
     EXPECT_EQ(Field(run.out, "total_files"), "1 ");
 }
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // Every limit on address space from 64 MiB up: the report ends, by itself, with the exact
 // figures or with "Out of memory." on standard error. Below about 80 MiB the system's loader
