@@ -4,9 +4,9 @@
 // figures, or one line on standard error saying what is missing and status 1; never a
 // signal, never a wait without end.
 
-#include <gtest/gtest.h>
 #include <chrono>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <string>
@@ -131,8 +131,8 @@ class SmallStack : public DeepChain, public ::testing::WithParamInterface<StackC
 
 // The walk reaches the chain's bottom whatever stack the program inherits.
 TEST_P(SmallStack, TheDeepestWalkIsExact) {
-    Outcome run = RunLimited(COBBLEBY_REPORT, s_tree->str(), "c", RLIMIT_STACK,
-                             GetParam().kib * 1024);
+    Outcome run =
+        RunLimited(COBBLEBY_REPORT, s_tree->str(), "c", RLIMIT_STACK, GetParam().kib * 1024);
     ASSERT_TRUE(run.ended) << "still running";
     ASSERT_TRUE(WIFEXITED(run.status)) << "signal " << WTERMSIG(run.status) << ": " << run.err;
     EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
@@ -163,21 +163,19 @@ TEST_P(FewDescriptors, SayWhatIsMissingAndEnd) {
     ASSERT_TRUE(run.ended) << "still running";
     ASSERT_TRUE(WIFEXITED(run.status)) << "signal " << WTERMSIG(run.status) << ": " << run.err;
     EXPECT_EQ(WEXITSTATUS(run.status), 1);
-    EXPECT_EQ(run.err,
-              std::string(c.name) + ": too few file descriptors (" + std::to_string(c.limit) +
-                  ")\n");
+    EXPECT_EQ(run.err, std::string(c.name) + ": too few file descriptors (" +
+                           std::to_string(c.limit) + ")\n");
     EXPECT_EQ(run.out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FewDescriptors,
-    ::testing::Values(DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 4},
-                      DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 8},
-                      DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 12},
-                      DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 15},
-                      DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 4},
-                      DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 12},
-                      DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 15}));
+INSTANTIATE_TEST_SUITE_P(Cases, FewDescriptors,
+                         ::testing::Values(DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 4},
+                                           DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 8},
+                                           DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 12},
+                                           DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 15},
+                                           DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 4},
+                                           DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 12},
+                                           DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 15}));
 
 // At the fewest descriptors the programs accept, the scan is whole, the deep chain included
 // (the walk gives up older enumerations and takes them back).

@@ -26,8 +26,7 @@ namespace {
 
 void EndForLackOf(std::string_view what) {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %.*s\n", AfxGetAppName(), static_cast<int>(what.size()),
-                 what.data());
+    std::fprintf(stderr, "%s: %.*s\n", AfxGetAppName(), static_cast<int>(what.size()), what.data());
     std::fflush(stderr);
     _exit(1);
 }
