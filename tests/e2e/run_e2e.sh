@@ -29,7 +29,7 @@ cases=(
     no-display
     display-names-nothing
     closed-stderr
-    no-session-bus
+    nothing-written
 )
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${cases[@]}"
@@ -338,20 +338,23 @@ closed-stderr)
     xs_key Escape
     expect_clean_exit
     ;;
-no-session-bus)
-    # No session bus named and none in the runtime folder: no bus launcher is started, from
-    # the system or from PATH, nothing is written in the home folder, nothing is left running.
+nothing-written)
+    # Outside a session: no session bus named and none in a runtime folder, and no runtime
+    # folder named. No bus launcher is started, from the system or from PATH; nothing is
+    # written in the home folder or the temporary folder; nothing is said; nothing is left
+    # running.
     mkdir -p "$XS_TMP/bin"
     printf '#!/bin/sh\ntouch "%s/launched"\nexit 1\n' "$XS_TMP" >"$XS_TMP/bin/dbus-launch"
     chmod +x "$XS_TMP/bin/dbus-launch"
-    # A home of the program's own, apart from the window manager's.
-    mkdir -m 700 "$XS_TMP/apphome"
-    start_summary env -u DBUS_SESSION_BUS_ADDRESS PATH="$XS_TMP/bin:$PATH" HOME="$XS_TMP/apphome"
+    # A home and a temporary folder of the program's own, apart from the window manager's.
+    mkdir -m 700 "$XS_TMP/apphome" "$XS_TMP/apptmp"
+    start_summary env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR PATH="$XS_TMP/bin:$PATH" \
+        HOME="$XS_TMP/apphome" TMPDIR="$XS_TMP/apptmp"
     xs_key Escape
     expect_clean_exit
     [ ! -e "$XS_TMP/launched" ] || fail "a session bus launcher was started"
-    left=$(find "$XS_TMP/apphome" -mindepth 1 | head -5)
-    [ -z "$left" ] || fail "written in the home folder: $left"
+    left=$(find "$XS_TMP/apphome" "$XS_TMP/apptmp" -mindepth 1 | head -5)
+    [ -z "$left" ] || fail "written: $left"
     [ ! -s "$XS_TMP/app.log" ] || fail "the program wrote: $(head -3 "$XS_TMP/app.log")"
     ;;
 valgrind)
