@@ -332,9 +332,11 @@ no-display | display-names-nothing)
     xs_check_nothing_left || fail "something was left behind"
     ;;
 closed-stderr)
-    # Started with standard error closed and no runtime folder named, the window still opens
-    # and works: nothing of the toolkit is written into the display connection.
-    start_summary env -u XDG_RUNTIME_DIR sh -c 'exec "$@" 2>&-' sh
+    # Started with standard error closed, and a runtime folder the toolkit warns about, the
+    # window still opens and works: the warning goes nowhere, never into the display
+    # connection.
+    mkdir -m 755 "$XS_TMP/public"
+    start_summary env XDG_RUNTIME_DIR="$XS_TMP/public" sh -c 'exec "$@" 2>&-' sh
     xs_key Escape
     expect_clean_exit
     ;;
