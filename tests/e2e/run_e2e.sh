@@ -30,6 +30,7 @@ cases=(
     display-names-nothing
     closed-stderr
     nothing-written
+    fewest-descriptors
 )
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${cases[@]}"
@@ -358,6 +359,19 @@ nothing-written)
     left=$(find "$XS_TMP/apphome" "$XS_TMP/apptmp" -mindepth 1 | head -5)
     [ -z "$left" ] || fail "written: $left"
     [ ! -s "$XS_TMP/app.log" ] || fail "the program wrote: $(head -3 "$XS_TMP/app.log")"
+    ;;
+fewest-descriptors)
+    # At the fewest descriptors the program accepts (16, the three standard ones among them),
+    # the scan, the About box and the help message box all work. Descriptors this script
+    # inherited are closed first, so that the program has the limit to itself.
+    start_summary prlimit --nofile=16 bash -c \
+        'for f in /proc/$$/fd/*; do n=${f##*/}; [ "$n" -gt 2 ] && eval "exec $n>&-"; done; exec "$@"' bash
+    open_about button
+    close_about Escape
+    check_help "$summary"
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
+    xs_key Escape
+    expect_clean_exit
     ;;
 valgrind)
     command -v valgrind >/dev/null || {
