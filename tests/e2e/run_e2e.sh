@@ -31,6 +31,7 @@ cases=(
     closed-stderr
     nothing-written
     fewest-descriptors
+    small-stack
 )
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${cases[@]}"
@@ -372,6 +373,16 @@ fewest-descriptors)
     xs_focus "$summary" || fail "the focus did not return to the summary window"
     xs_key Escape
     expect_clean_exit
+    ;;
+small-stack)
+    # Under a stack limit of 128 KiB, soft and hard, the window runs on a thread with the
+    # stack a walk needs; the toolkit works there as on the main thread.
+    start_summary prlimit --stack=131072
+    open_about button
+    close_about Escape
+    xs_key Escape
+    expect_clean_exit
+    [ ! -s "$XS_TMP/app.log" ] || fail "the program wrote: $(head -3 "$XS_TMP/app.log")"
     ;;
 valgrind)
     command -v valgrind >/dev/null || {
