@@ -19,7 +19,7 @@
 #include "platform/win/msgbox.h"
 #include "platform/win/start_failure.h"
 #include "platform/win/toolkit_environment.h"
-#include "platform/win/toolkit_messages.h"
+#include "platform/win/toolkit_start.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 //   5. the display connection (Qt is given the program name alone, so no argument is ever
 //      taken as one of its options), which also makes the controls ready for any dialog; when
 //      it cannot be made, the program ends with one line saying what is missing and status 1
-//      (toolkit_messages.h);
+//      (toolkit_start.h);
 //   6. winMain, with the program's module, the tail (living for the whole run) and
 //      SW_SHOWNORMAL.
 // Memory that runs out outside the dispatch of a message ends the program with

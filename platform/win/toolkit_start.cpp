@@ -1,4 +1,4 @@
-#include "platform/win/toolkit_messages.h"
+#include "platform/win/toolkit_start.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -15,7 +15,8 @@
 
 class ToolkitStart {
 public:
-    // Installs the handling and holds back the toolkit's notes until the start ends.
+    // Installs the handling, which stays for the rest of the process, and holds back the
+    // toolkit's notes until the start ends (Started, or the end of this object).
     explicit ToolkitStart(bool quiet);
     ~ToolkitStart();
     ToolkitStart(const ToolkitStart&) = delete;
