@@ -2,9 +2,10 @@
 
 // What the toolkit says, and what the program makes of it. Installed once by the start-up:
 //   - While the toolkit starts, its notes are held back. When it cannot start (no display, a
-//     display that names nothing, no platform), the program ends with one line saying what is
-//     missing, such as `cobbleby: cannot open display ":93"`, and status 1, instead of the
-//     toolkit's abort; when it starts, the notes held back are passed on.
+//     display that names nothing, too little memory to load its platform, no platform), the
+//     program ends with one line saying what is missing, such as `cobbleby: cannot open
+//     display ":93"`, and status 1, instead of the toolkit's abort; when it starts, the notes
+//     held back are passed on.
 //   - A toolkit thread that cannot be started would leave the toolkit waiting for it without
 //     end (a paint shared out among helper threads waits for all of them), so the program
 //     ends then with "Out of memory." (start_failure.h).
