@@ -1,9 +1,19 @@
 #pragma once
 
-// Raises the soft limit on open descriptors to the hard limit, so that a deep walk, which
-// keeps one enumeration open per level, does not run out. Returns the soft limit in force
-// afterwards; a failure leaves the limit as it was.
+// The limit on open descriptors. A deep walk keeps one enumeration open per level, and the
+// toolkit needs a few of its own (the display connection, its wake-up pipes), so start-up
+// raises the limit as far as it may and refuses to run with too few.
 
 #include <cstdint>
 
+// Raises the soft limit on open descriptors to the hard limit. Returns the soft limit in force
+// afterwards; a failure leaves the limit as it was.
 std::uint64_t RaiseDescriptorLimit();
+
+// The descriptors, the three standard ones among them, that the programs need at the least:
+// the display connection and the toolkit's pipes and notifications, a message box, the
+// read-ahead's workers (which give theirs up first) and one enumeration of the walk.
+constexpr int kFewestDescriptors = 16;
+
+// Whether, below the soft limit, at least count descriptors are still free.
+bool HasFreeDescriptors(int count);

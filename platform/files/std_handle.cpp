@@ -4,13 +4,14 @@
 #include <fcntl.h>
 
 #include "platform/files/last_error.h"
+#include "platform/files/standard_streams.h"
 
 HANDLE GetStdHandle(DWORD nStdHandle) {
     int fd = nStdHandle == STD_INPUT_HANDLE    ? 0
              : nStdHandle == STD_OUTPUT_HANDLE ? 1
              : nStdHandle == STD_ERROR_HANDLE  ? 2
                                                : -1;
-    if (fd < 0 || fcntl(fd, F_GETFD) == -1) {
+    if (fd < 0 || StartedWithoutStandardStream(fd) || fcntl(fd, F_GETFD) == -1) {
         SetLastError(ERROR_INVALID_HANDLE);
         return INVALID_HANDLE_VALUE;
     }

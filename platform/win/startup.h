@@ -1,13 +1,23 @@
 #pragma once
 
 // The program's start-up on this system, up to its WinMain:
-//   1. the code page from the locale, then the raw command line, rebuilt from the program name
+//   1. the standard streams, each closed one opened on /dev/null (standard_streams.h, which
+//      does this before any library starts as well);
+//   2. the code page from the locale, then the raw command line, rebuilt from the program name
 //      and the arguments, and its tail;
-//   2. the raised limit on open descriptors;
-//   3. the display connection (Qt is given the program name alone, so no argument is ever
-//      taken as one of its options), which also makes the controls ready for any dialog;
-//   4. winMain, with the program's module, the tail (living for the whole run) and
+//   3. the limit on open descriptors, raised; with fewer than kFewestDescriptors free, the
+//      program ends with "name: too few file descriptors (N)" and status 1;
+//   4. the toolkit's environment (toolkit_environment.h), 1 MiB stacks for the threads started
+//      from now on, and the stack limit raised; when the inherited limit was below what the
+//      deepest walk needs, everything after this runs on a thread with that stack;
+//   5. the display connection (Qt is given the program name alone, so no argument is ever
+//      taken as one of its options), which also makes the controls ready for any dialog; when
+//      it cannot be made, the program ends with one line saying what is missing and status 1
+//      (toolkit_start.h);
+//   6. winMain, with the program's module, the tail (living for the whole run) and
 //      SW_SHOWNORMAL.
+// Memory that runs out outside the dispatch of a message ends the program with
+// "name: Out of memory." and status 1 (start_failure.h).
 // Returns what winMain returns.
 
 #include "platform/base/winhandles.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/base/never_destroyed.h"
 #include "platform/text/textconv.h"
 #include "platform/win/fault_injection.h"
 #include "platform/win/modal_state.h"
@@ -12,9 +13,11 @@
 namespace {
 
 // The windows whose widgets wait for FlushWindowUpdates, in the order they changed.
+// The registries are never destroyed: when a library calls exit() while a dialog runs, the
+// dialog's widgets are still in use further up the stack, so nothing at exit may delete them.
 std::vector<WindowObject*>& PendingSyncs() {
-    static std::vector<WindowObject*> pending;
-    return pending;
+    static NeverDestroyed<std::vector<WindowObject*>> pending;
+    return pending.get();
 }
 
 // The list that FlushWindowUpdates worked through last, kept with its room so that the windows
@@ -26,13 +29,13 @@ std::vector<WindowObject*>& SpareSyncs() {
 }
 
 std::unordered_set<const WindowObject*>& LiveWindows() {
-    static std::unordered_set<const WindowObject*> live;
-    return live;
+    static NeverDestroyed<std::unordered_set<const WindowObject*>> live;
+    return live.get();
 }
 
 std::vector<std::unique_ptr<WindowObject>>& TopLevelWindows() {
-    static std::vector<std::unique_ptr<WindowObject>> windows;
-    return windows;
+    static NeverDestroyed<std::vector<std::unique_ptr<WindowObject>>> windows;
+    return windows.get();
 }
 
 } // namespace

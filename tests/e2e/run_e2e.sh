@@ -28,6 +28,12 @@ cases=(
     menu-move
     menu-shift-f10
     valgrind
+    no-display
+    display-names-nothing
+    closed-stderr
+    nothing-written
+    fewest-descriptors
+    small-stack
 )
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${cases[@]}"
@@ -390,6 +396,74 @@ menu-shift-f10)
     xs_focus "$summary" || fail "the focus did not return to the summary window"
     xs_key Escape
     expect_clean_exit
+    ;;
+no-display | display-names-nothing)
+    # The program says in one line what is missing and ends with status 1, without an abort.
+    if [ "$case_name" = no-display ]; then
+        want='cobbleby: cannot open display (DISPLAY is not set)'
+        xs_run env -u DISPLAY "$program" "$fixture" || fail "could not start the program"
+    else
+        # A display number with no server behind it.
+        n=93
+        while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+        want="cobbleby: cannot open display \":$n\""
+        xs_run env DISPLAY=":$n" "$program" "$fixture" || fail "could not start the program"
+    fi
+    xs_wait_exit "$XS_WAIT" || fail "the program did not end"
+    [ "$XS_APP_STATUS" -eq 1 ] || fail "exit status $XS_APP_STATUS, expected 1"
+    [ "$(cat "$XS_TMP/app.log")" = "$want" ] || fail "the program did not say only: $want"
+    xs_check_nothing_left || fail "something was left behind"
+    ;;
+closed-stderr)
+    # Started with standard error closed, and a runtime folder the toolkit warns about, the
+    # window still opens and works: the warning goes nowhere, never into the display
+    # connection.
+    mkdir -m 755 "$XS_TMP/public"
+    start_summary env XDG_RUNTIME_DIR="$XS_TMP/public" sh -c 'exec "$@" 2>&-' sh
+    xs_key Escape
+    expect_clean_exit
+    ;;
+nothing-written)
+    # Outside a session: no session bus named and none in a runtime folder, and no runtime
+    # folder named. No bus launcher is started, from the system or from PATH; nothing is
+    # written in the home folder or the temporary folder; nothing is said; nothing is left
+    # running.
+    mkdir -p "$XS_TMP/bin"
+    printf '#!/bin/sh\ntouch "%s/launched"\nexit 1\n' "$XS_TMP" >"$XS_TMP/bin/dbus-launch"
+    chmod +x "$XS_TMP/bin/dbus-launch"
+    # A home and a temporary folder of the program's own, apart from the window manager's.
+    mkdir -m 700 "$XS_TMP/apphome" "$XS_TMP/apptmp"
+    start_summary env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR PATH="$XS_TMP/bin:$PATH" \
+        HOME="$XS_TMP/apphome" TMPDIR="$XS_TMP/apptmp"
+    xs_key Escape
+    expect_clean_exit
+    [ ! -e "$XS_TMP/launched" ] || fail "a session bus launcher was started"
+    left=$(find "$XS_TMP/apphome" "$XS_TMP/apptmp" -mindepth 1 | head -5)
+    [ -z "$left" ] || fail "written: $left"
+    [ ! -s "$XS_TMP/app.log" ] || fail "the program wrote: $(head -3 "$XS_TMP/app.log")"
+    ;;
+fewest-descriptors)
+    # At the fewest descriptors the program accepts (16, the three standard ones among them),
+    # the scan, the About box and the help message box all work. Descriptors this script
+    # inherited are closed first, so that the program has the limit to itself.
+    start_summary prlimit --nofile=16 bash -c \
+        'for f in /proc/$$/fd/*; do n=${f##*/}; [ "$n" -gt 2 ] && eval "exec $n>&-"; done; exec "$@"' bash
+    open_about button
+    close_about Escape
+    check_help "$summary"
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
+    xs_key Escape
+    expect_clean_exit
+    ;;
+small-stack)
+    # Under a stack limit of 128 KiB, soft and hard, the window runs on a thread with the
+    # stack a walk needs; the toolkit works there as on the main thread.
+    start_summary prlimit --stack=131072
+    open_about button
+    close_about Escape
+    xs_key Escape
+    expect_clean_exit
+    [ ! -s "$XS_TMP/app.log" ] || fail "the program wrote: $(head -3 "$XS_TMP/app.log")"
     ;;
 valgrind)
     command -v valgrind >/dev/null || {

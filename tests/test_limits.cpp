@@ -1,0 +1,218 @@
+// The real programs under a hostile start: a small stack, scarce address space, scarce
+// descriptors. Each case runs the built program in a child with the limit set, as a shell's
+// ulimit or prlimit would, and checks that it ends the way a person can read: the exact
+// figures, or one line on standard error saying what is missing and status 1; never a
+// signal, never a wait without end.
+
+#include <chrono>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "fixture.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+struct Outcome {
+    bool ended = false; // false: still running when the time was up, and killed
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs program with one argument in folder cwd, with the resource's soft and hard limits set
+// to limit, and only the three standard descriptors open.
+Outcome RunLimited(const char* program, const std::string& cwd, const std::string& arg,
+                   int resource, rlim_t limit, int seconds = 60) {
+    Outcome outcome;
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        return outcome;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        int devnull = open("/dev/null", O_RDONLY);
+        dup2(devnull, 0);
+        for (int fd = 3; fd < 1024; ++fd)
+            close(fd);
+        rlimit value{limit, limit};
+        if (chdir(cwd.c_str()) != 0 || setrlimit(resource, &value) != 0)
+            _exit(125);
+        execl(program, program, arg.c_str(), static_cast<char*>(nullptr));
+        _exit(126);
+    }
+    close(out[1]);
+    close(err[1]);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    int open = 2;
+    while (open > 0 && std::chrono::steady_clock::now() < deadline) {
+        if (poll(fds, 2, 200) <= 0)
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
+                continue;
+            char buffer[4096];
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                (i == 0 ? outcome.out : outcome.err).append(buffer, static_cast<size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (pollfd& p : fds) {
+        if (p.fd >= 0)
+            close(p.fd);
+    }
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, &outcome.status, WNOHANG) == pid) {
+            outcome.ended = true;
+            return outcome;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &outcome.status, 0);
+    return outcome;
+}
+
+std::string Field(const std::string& out, const std::string& name) {
+    std::size_t at = out.find(name + "\t");
+    if (at == std::string::npos)
+        return "(none)";
+    at += name.size() + 1;
+    return out.substr(at, out.find('\n', at) - at);
+}
+
+// A chain of one-letter folders as deep as the walk's paths reach from the folder "c", with one
+// file "f" of 3,000 bytes at its bottom: "c", "\a" per level and "\f" make 4,094 bytes, and a
+// level deeper would not fit.
+class DeepChain : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_tree = new TempTree;
+        s_tree->Dir("c");
+        int fd = s_tree->Chain("c", "a", 2045);
+        TempTree::FileAt(fd, "f", 3000);
+        close(fd);
+        s_tree->File("few/one", 1);
+        s_tree->File("few/sub/two", 2048);
+    }
+    static void TearDownTestSuite() {
+        delete s_tree;
+        s_tree = nullptr;
+    }
+    static TempTree* s_tree;
+};
+TempTree* DeepChain::s_tree = nullptr;
+
+struct StackCase {
+    rlim_t kib;
+};
+
+class SmallStack : public DeepChain, public ::testing::WithParamInterface<StackCase> {};
+
+// The walk reaches the chain's bottom whatever stack the program inherits.
+TEST_P(SmallStack, TheDeepestWalkIsExact) {
+    Outcome run =
+        RunLimited(COBBLEBY_REPORT, s_tree->str(), "c", RLIMIT_STACK, GetParam().kib * 1024);
+    ASSERT_TRUE(run.ended) << "still running";
+    ASSERT_TRUE(WIFEXITED(run.status)) << "signal " << WTERMSIG(run.status) << ": " << run.err;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+    EXPECT_EQ(Field(run.out, "subfolders"), "1") << run.out << run.err;
+    EXPECT_EQ(Field(run.out, "total_files"), "1 ");
+    EXPECT_EQ(Field(run.out, "total_k"), "2 ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SmallStack,
+                         ::testing::Values(StackCase{128}, StackCase{256}, StackCase{512},
+                                           StackCase{8192}));
+
+struct DescriptorCase {
+    const char* program;
+    const char* name;
+    rlim_t limit;
+};
+
+class FewDescriptors : public DeepChain, public ::testing::WithParamInterface<DescriptorCase> {};
+
+// Too few descriptors: one line naming the limit, status 1, nothing else; both programs say
+// so before they look for a display.
+TEST_P(FewDescriptors, SayWhatIsMissingAndEnd) {
+    const DescriptorCase& c = GetParam();
+    if (kSanitized && c.limit < 6)
+        GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own before main";
+    Outcome run = RunLimited(c.program, s_tree->str(), "few", RLIMIT_NOFILE, c.limit);
+    ASSERT_TRUE(run.ended) << "still running";
+    ASSERT_TRUE(WIFEXITED(run.status)) << "signal " << WTERMSIG(run.status) << ": " << run.err;
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    EXPECT_EQ(run.err, std::string(c.name) + ": too few file descriptors (" +
+                           std::to_string(c.limit) + ")\n");
+    EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FewDescriptors,
+                         ::testing::Values(DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 4},
+                                           DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 8},
+                                           DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 12},
+                                           DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 15},
+                                           DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 4},
+                                           DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 12},
+                                           DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 15}));
+
+// At the fewest descriptors the programs accept, the scan is whole, the deep chain included
+// (the walk gives up older enumerations and takes them back).
+TEST_F(DeepChain, TheFewestDescriptorsAcceptedAreEnough) {
+    Outcome run = RunLimited(COBBLEBY_REPORT, s_tree->str(), "few", RLIMIT_NOFILE, 16);
+    ASSERT_TRUE(run.ended && WIFEXITED(run.status)) << run.err;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+    EXPECT_EQ(Field(run.out, "total_files"), "2 ");
+    EXPECT_EQ(Field(run.out, "total_k"), "2 ");
+    run = RunLimited(COBBLEBY_REPORT, s_tree->str(), "c", RLIMIT_NOFILE, 16);
+    ASSERT_TRUE(run.ended && WIFEXITED(run.status)) << run.err;
+    EXPECT_EQ(Field(run.out, "total_files"), "1 ");
+}
+
+// Every limit on address space from 64 MiB up: the report ends, by itself, with the exact
+// figures or with "Out of memory." on standard error. Below about 80 MiB the system's loader
+// cannot map the toolkit's libraries and ends the program before any of its code runs, with a
+// line of its own and status 127.
+TEST_F(DeepChain, ScarceAddressSpaceEndsWithFiguresOrOutOfMemory) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizers reserve more address space than any of these limits";
+    for (rlim_t mib = 64; mib <= 320; mib += 8) {
+        Outcome run = RunLimited(COBBLEBY_REPORT, s_tree->str(), "few", RLIMIT_AS, mib << 20);
+        SCOPED_TRACE(std::to_string(mib) + " MiB: " + run.err);
+        ASSERT_TRUE(run.ended) << "still running";
+        ASSERT_TRUE(WIFEXITED(run.status)) << "signal " << WTERMSIG(run.status);
+        if (WEXITSTATUS(run.status) == 127) {
+            EXPECT_NE(run.err.find("error while loading shared libraries"), std::string::npos);
+            continue;
+        }
+        if (WEXITSTATUS(run.status) == 0 && run.out.find("caption\t") != std::string::npos) {
+            EXPECT_EQ(Field(run.out, "total_files"), "2 ");
+            EXPECT_EQ(Field(run.out, "total_k"), "2 ");
+            continue;
+        }
+        EXPECT_NE(run.err.find("Out of memory."), std::string::npos);
+    }
+}
+
+} // namespace
