@@ -379,7 +379,9 @@ void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, Place p
         ReadAhead::Stamp read;
         e.listing = ahead.Take(session, e.aheadPath, read);
         struct stat st {};
-        if (e.listing && fstat(e.stream.fd(), &st) == 0 && ReadAhead::Stamp::Of(st) == read)
+        // The rest of a listing cut short is streamed from where the worker stopped.
+        if (e.listing && fstat(e.stream.fd(), &st) == 0 && ReadAhead::Stamp::Of(st) == read &&
+            (e.listing->complete() || e.stream.Seek(e.listing->resumeAt())))
             return;
         // What was read below another folder's listing is not wanted either.
         if (e.listing)
@@ -416,6 +418,9 @@ std::unique_ptr<Enumeration> TakenAhead(Enumeration& parent, const SearchParts& 
     e->dev = stamp.dev;
     e->ino = stamp.ino;
     e->origin = InParent{&parent, parent.lastName};
+    // The rest of a listing cut short is read once the enumeration is attached, from where the
+    // worker stopped.
+    e->stream.ResumeAt(listing->resumeAt());
     e->listing = std::move(listing);
     e->session = parent.session;
     e->aheadPath = std::move(path);

@@ -29,6 +29,7 @@ void Listing::ReadFrom(DirStream& stream, std::size_t maxBytes, const std::atomi
                              static_cast<std::uint16_t>(entry.name.size()), directory, size});
         m_names.append(entry.name);
     }
+    m_resumeAt = stream.position();
 }
 
 ListedEntry Listing::at(std::size_t i) const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 #include "platform/files/dir_stream.h"
@@ -23,7 +24,7 @@ class Listing {
 public:
     // Reads the stream's entries, examining each relative to the stream's descriptor, until the
     // end, until the listing holds maxBytes (it is then incomplete, and the stream stands just
-    // after the last entry it holds), or until cancel is set (incomplete too).
+    // after the last entry it holds, at resumeAt), or until cancel is set (incomplete too).
     void ReadFrom(DirStream& stream, std::size_t maxBytes,
                   const std::atomic<bool>* cancel = nullptr);
 
@@ -31,6 +32,9 @@ public:
     ListedEntry at(std::size_t i) const;
     // Whether the listing holds every entry of the folder.
     bool complete() const { return m_complete; }
+    // Where the folder's stream stood when an incomplete listing stopped: the rest of the
+    // folder is read from there.
+    off_t resumeAt() const { return m_resumeAt; }
     // The memory the listing holds, roughly.
     std::size_t bytes() const;
 
@@ -45,6 +49,7 @@ private:
     std::string m_names;
     std::vector<Record> m_entries;
     bool m_complete = false;
+    off_t m_resumeAt = 0;
 };
 
 // True for an entry a walk descends into: a folder whose name does not begin with '.'.

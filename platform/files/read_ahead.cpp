@@ -320,7 +320,7 @@ void ReadAhead::Work() {
                 continue;
             it->second.state = State::Reading;
             ++m_reading;
-            batch.push_back({std::move(path), &it->second, nullptr, {}, {}});
+            batch.push_back({std::move(path), &it->second, nullptr, {}, {}, false});
         }
         if (batch.empty())
             continue;
@@ -345,6 +345,7 @@ void ReadAhead::Work() {
 
 void ReadAhead::ReadOne(int root, Read& read) {
     read.listing = std::make_unique<Listing>();
+    read.read = false;
     if (read.slot->cancel)
         return;
     UniqueFd fd = OpenBelow(root, read.path);
@@ -354,7 +355,10 @@ void ReadAhead::ReadOne(int root, Read& read) {
     read.stamp = Stamp::Of(st);
     DirStream stream(std::move(fd));
     read.listing->ReadFrom(stream, kListingCap, &read.slot->cancel);
-    if (read.listing->complete())
+    // A listing cut short by the cap is handed over as it is: the walker takes its entries
+    // from memory and reads the rest of the folder from where the worker's stream stopped.
+    read.read = !read.slot->cancel;
+    if (read.read)
         read.children = ChildPaths(read.path, *read.listing);
 }
 
@@ -363,7 +367,7 @@ void ReadAhead::Publish(Read& read) {
     --m_reading;
     if (slot.cancel) {
         m_slots.erase(read.path);
-    } else if (read.listing->complete()) {
+    } else if (read.read) {
         slot.stamp = read.stamp;
         m_held += read.listing->bytes();
         QueueLocked(read.children, read.path.empty());
