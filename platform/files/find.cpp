@@ -427,13 +427,6 @@ std::unique_ptr<Enumeration> TakenAhead(Enumeration& parent, const SearchParts& 
     return e;
 }
 
-std::size_t DescendedCount(const Listing& listing) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < listing.size(); ++i)
-        n += IsDescended(listing.at(i)) ? 1 : 0;
-    return n;
-}
-
 Enumeration* Open(std::string_view search) {
     SearchParts parts = SplitSearch(search);
     if (parts.pattern.empty() || parts.folder.size() >= PATH_MAX)
@@ -554,7 +547,7 @@ BOOL FindClose(HANDLE find) {
         EndReadAhead(closing.founded->session);
     // A depth-first walk does not come back to the folders found in this one.
     if (closing.listing && !closing.aheadPath.empty() &&
-        closing.aheadLookups < DescendedCount(*closing.listing))
+        closing.aheadLookups < closing.listing->descended())
         Ahead().Discard(closing.session, closing.aheadPath, *closing.listing);
     // Enumerations found inside this one fall back on their paths.
     for (auto& e : open) {

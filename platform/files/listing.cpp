@@ -28,6 +28,9 @@ void Listing::ReadFrom(DirStream& stream, std::size_t maxBytes, const std::atomi
         m_entries.push_back({static_cast<std::uint32_t>(m_names.size()),
                              static_cast<std::uint16_t>(entry.name.size()), directory, size});
         m_names.append(entry.name);
+        // Counted here, by the thread that reads, so that the walker need not count.
+        if (directory && entry.name[0] != '.')
+            ++m_descended;
     }
     m_resumeAt = stream.position();
 }

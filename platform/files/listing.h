@@ -32,6 +32,8 @@ public:
     ListedEntry at(std::size_t i) const;
     // Whether the listing holds every entry of the folder.
     bool complete() const { return m_complete; }
+    // How many of its entries a walk descends into (see IsDescended).
+    std::size_t descended() const { return m_descended; }
     // Where the folder's stream stood when an incomplete listing stopped: the rest of the
     // folder is read from there.
     off_t resumeAt() const { return m_resumeAt; }
@@ -50,6 +52,7 @@ private:
     std::vector<Record> m_entries;
     bool m_complete = false;
     off_t m_resumeAt = 0;
+    std::size_t m_descended = 0;
 };
 
 // True for an entry a walk descends into: a folder whose name does not begin with '.'.

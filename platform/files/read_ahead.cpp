@@ -213,6 +213,7 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
     if (it == m_slots.end())
         return nullptr;
     Slot& slot = it->second;
+    bool reading = slot.state == State::Reading;
     WaitForRead(lock, [&] { return slot.state != State::Reading; });
     std::unique_ptr<Listing> listing;
     if (slot.state == State::Done) {
@@ -220,7 +221,11 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
         stamp = slot.stamp;
         MakeRoom(listing->bytes());
     }
-    m_slots.erase(path);
+    // While the walker waited, workers may have queued folders and so moved the slots.
+    if (reading)
+        m_slots.erase(path);
+    else
+        m_slots.erase(it);
     return listing;
 }
 
