@@ -70,17 +70,31 @@ void Bushy(TempTree& t) {
     t.File("a2/back\\slash/x", 3);
 }
 
-// A folder whose listing is larger than the read-ahead holds for one folder, below the top.
-void Wide(TempTree& t) {
-    t.Dir("wide");
-    int dir = open((t / "wide").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// A folder two levels down, which workers read, with files whose names are long enough for
+// so many to fill a listing past the size wanted.
+void WideFolder(TempTree& t, int files) {
+    t.Dir("up/wide");
+    t.File("up/before/f", 2);
+    t.File("up/next/f", 3);
+    int dir = open((t / "up/wide").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::string pad(150, 'n');
-    for (int i = 0; i < 9000; ++i)
+    for (int i = 0; i < files; ++i)
         TempTree::FileAt(dir, (pad + std::to_string(i)).c_str(), i);
     for (int i = 0; i < 20; ++i)
         mkdirat(dir, ("sub" + std::to_string(i)).c_str(), 0755);
     close(dir);
-    t.File("wide/sub3/inner", 5);
+    t.File("up/wide/sub3/inner", 5);
+}
+
+// Past the first MiB a listing holds: a worker reads it on, whole.
+void Wide(TempTree& t) {
+    WideFolder(t, 9000);
+}
+
+// Past what a worker reads of one folder: its listing is handed on cut short, and the walker
+// reads the rest from where the worker stopped, its subfolders included.
+void Wider(TempTree& t) {
+    WideFolder(t, 30000);
 }
 
 void Deep(TempTree& t) {
@@ -105,6 +119,7 @@ TEST_P(SameCalls, WithAndWithoutWorkers) {
 
 INSTANTIATE_TEST_SUITE_P(Trees, SameCalls,
                          ::testing::Values(TreeCase{"Bushy", Bushy}, TreeCase{"Wide", Wide},
+                                           TreeCase{"Wider", Wider},
                                            TreeCase{"Deep", Deep}),
                          [](const auto& info) { return std::string(info.param.name); });
 

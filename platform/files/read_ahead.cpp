@@ -274,8 +274,9 @@ bool ReadAhead::End() {
     m_stack.clear();
     m_dormant.clear();
     m_entered = false;
-    m_held = 0;
     WaitForRead(lock, [&] { return m_reading == 0; });
+    // Only now, as workers give back the room they reserved as they finish.
+    m_held = 0;
     m_slots.clear();
     m_root = -1;
     return true;
@@ -325,7 +326,7 @@ void ReadAhead::Work() {
                 continue;
             it->second.state = State::Reading;
             ++m_reading;
-            batch.push_back({std::move(path), &it->second, nullptr, {}, {}, false});
+            batch.push_back({std::move(path), &it->second, nullptr, {}, {}, false, false});
         }
         if (batch.empty())
             continue;
@@ -360,16 +361,35 @@ void ReadAhead::ReadOne(int root, Read& read) {
     read.stamp = Stamp::Of(st);
     DirStream stream(std::move(fd));
     read.listing->ReadFrom(stream, kListingCap, &read.slot->cancel);
-    // A listing cut short by the cap is handed over as it is: the walker takes its entries
-    // from memory and reads the rest of the folder from where the worker's stream stopped.
+    // A large folder is read on, as far as the listings held leave room for, so that the
+    // walker's thread has less of it to examine itself.
+    if (!read.listing->complete() && !read.slot->cancel && Reserve()) {
+        read.reserved = true;
+        read.listing->ReadFrom(stream, kLargeListingCap, &read.slot->cancel);
+    }
+    // A listing cut short is handed over as it is: the walker takes its entries from memory
+    // and reads the rest of the folder from where the worker's stream stopped.
     read.read = !read.slot->cancel;
     if (read.read)
         read.children = ChildPaths(read.path, *read.listing);
 }
 
+bool ReadAhead::Reserve() {
+    std::lock_guard lock(m_mutex);
+    if (m_held + kLargeRoom > kHeldBudget)
+        return false;
+    m_held += kLargeRoom;
+    return true;
+}
+
 void ReadAhead::Publish(Read& read) {
     Slot& slot = *read.slot;
     --m_reading;
+    if (read.reserved) {
+        // The listing itself is counted below, in place of the room it was given.
+        read.reserved = false;
+        MakeRoom(kLargeRoom);
+    }
     if (slot.cancel) {
         m_slots.erase(read.path);
     } else if (read.read) {

@@ -33,6 +33,9 @@ public:
     // The most a listing holds. Of a folder larger than this, a worker or the walker reads as
     // much into memory, and the walker streams the rest.
     static constexpr std::size_t kListingCap = 1 << 20;
+    // A worker reads on to this much while the listings held leave room for it, one large
+    // folder at a time or more, all within the bound of what is held.
+    static constexpr std::size_t kLargeListingCap = 4 << 20;
 
     // What tells that a listing is still its folder's: the folder's identity, and the times its
     // entries last changed, read from its descriptor before the listing.
@@ -112,6 +115,7 @@ private:
         Stamp stamp;
         std::vector<std::string> children; // the paths its listing queues, made before the lock
         bool read; // whether the folder was opened and listed, whole or up to the cap
+        bool reserved; // whether it holds room reserved for a large listing
     };
 
     void Work();
@@ -125,6 +129,9 @@ private:
     }
     // Drops bytes from what is held, waking the workers that waited for room.
     void MakeRoom(std::size_t bytes);
+    // Reserves room to read a listing on past kListingCap, if what is held leaves it.
+    bool Reserve();
+    static constexpr std::size_t kLargeRoom = kLargeListingCap - kListingCap;
     bool StartThreads();
     // The paths of the subfolders that listing, of the folder at path, holds, in the order
     // they are queued: made without the lock, so that the walker waits there less.
