@@ -70,31 +70,39 @@ void Bushy(TempTree& t) {
     t.File("a2/back\\slash/x", 3);
 }
 
-// A folder two levels down, which workers read, with files whose names are long enough for
-// so many to fill a listing past the size wanted.
-void WideFolder(TempTree& t, int files) {
-    t.Dir("up/wide");
-    t.File("up/before/f", 2);
-    t.File("up/next/f", 3);
-    int dir = open((t / "up/wide").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// A folder with files whose names are long enough for so many to fill a listing past the size
+// wanted, and subfolders among them.
+void WideFolder(TempTree& t, const std::string& folder, int files) {
+    t.Dir(folder);
+    int dir = open((t / folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::string pad(150, 'n');
     for (int i = 0; i < files; ++i)
         TempTree::FileAt(dir, (pad + std::to_string(i)).c_str(), i);
     for (int i = 0; i < 20; ++i)
         mkdirat(dir, ("sub" + std::to_string(i)).c_str(), 0755);
     close(dir);
-    t.File("up/wide/sub3/inner", 5);
+    t.File(folder + "/sub3/inner", 5);
 }
 
-// Past the first MiB a listing holds: a worker reads it on, whole.
+// Two levels down, where workers read it, past the first MiB a listing holds: a worker reads it
+// on, whole.
 void Wide(TempTree& t) {
-    WideFolder(t, 9000);
+    WideFolder(t, "up/wide", 9000);
+    t.File("up/before/f", 2);
+    t.File("up/next/f", 3);
 }
 
 // Past what a worker reads of one folder: its listing is handed on cut short, and the walker
-// reads the rest from where the worker stopped, its subfolders included.
+// reads the rest from where the worker stopped. Two levels down the walker reattaches to the
+// folder; as a folder of the top, walked in a step of its own after the workers have read it
+// while the steps before ran, it continues on the descriptor it opened.
 void Wider(TempTree& t) {
-    WideFolder(t, 30000);
+    for (int i = 0; i < 6; ++i)
+        t.File("earlier" + std::to_string(i) + "/inner/f", i);
+    WideFolder(t, "up/wide", 30000);
+    t.File("up/before/f", 2);
+    // Made last, so listed first where the system lists the newest first, and walked last.
+    WideFolder(t, "step", 30000);
 }
 
 void Deep(TempTree& t) {
@@ -119,8 +127,7 @@ TEST_P(SameCalls, WithAndWithoutWorkers) {
 
 INSTANTIATE_TEST_SUITE_P(Trees, SameCalls,
                          ::testing::Values(TreeCase{"Bushy", Bushy}, TreeCase{"Wide", Wide},
-                                           TreeCase{"Wider", Wider},
-                                           TreeCase{"Deep", Deep}),
+                                           TreeCase{"Wider", Wider}, TreeCase{"Deep", Deep}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Another process creates, renames and deletes files and folders, and swaps folders for links

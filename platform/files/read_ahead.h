@@ -114,7 +114,7 @@ private:
         std::unique_ptr<Listing> listing;
         Stamp stamp;
         std::vector<std::string> children; // the paths its listing queues, made before the lock
-        bool read; // whether the folder was opened and listed, whole or up to the cap
+        bool read;     // whether the folder was opened and listed, whole or up to the cap
         bool reserved; // whether it holds room reserved for a large listing
     };
 
