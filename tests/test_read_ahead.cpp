@@ -70,17 +70,39 @@ void Bushy(TempTree& t) {
     t.File("a2/back\\slash/x", 3);
 }
 
-// A folder whose listing is larger than the read-ahead holds for one folder, below the top.
-void Wide(TempTree& t) {
-    t.Dir("wide");
-    int dir = open((t / "wide").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// A folder with files whose names are long enough for so many to fill a listing past the size
+// wanted, and subfolders among them.
+void WideFolder(TempTree& t, const std::string& folder, int files) {
+    t.Dir(folder);
+    int dir = open((t / folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::string pad(150, 'n');
-    for (int i = 0; i < 9000; ++i)
+    for (int i = 0; i < files; ++i)
         TempTree::FileAt(dir, (pad + std::to_string(i)).c_str(), i);
     for (int i = 0; i < 20; ++i)
         mkdirat(dir, ("sub" + std::to_string(i)).c_str(), 0755);
     close(dir);
-    t.File("wide/sub3/inner", 5);
+    t.File(folder + "/sub3/inner", 5);
+}
+
+// Two levels down, where workers read it, past the first MiB a listing holds: a worker reads it
+// on, whole.
+void Wide(TempTree& t) {
+    WideFolder(t, "up/wide", 9000);
+    t.File("up/before/f", 2);
+    t.File("up/next/f", 3);
+}
+
+// Past what a worker reads of one folder: its listing is handed on cut short, and the walker
+// reads the rest from where the worker stopped. Two levels down the walker reattaches to the
+// folder; as a folder of the top, walked in a step of its own after the workers have read it
+// while the steps before ran, it continues on the descriptor it opened.
+void Wider(TempTree& t) {
+    for (int i = 0; i < 6; ++i)
+        t.File("earlier" + std::to_string(i) + "/inner/f", i);
+    WideFolder(t, "up/wide", 30000);
+    t.File("up/before/f", 2);
+    // Made last, so listed first where the system lists the newest first, and walked last.
+    WideFolder(t, "step", 30000);
 }
 
 void Deep(TempTree& t) {
@@ -105,7 +127,7 @@ TEST_P(SameCalls, WithAndWithoutWorkers) {
 
 INSTANTIATE_TEST_SUITE_P(Trees, SameCalls,
                          ::testing::Values(TreeCase{"Bushy", Bushy}, TreeCase{"Wide", Wide},
-                                           TreeCase{"Deep", Deep}),
+                                           TreeCase{"Wider", Wider}, TreeCase{"Deep", Deep}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Another process creates, renames and deletes files and folders, and swaps folders for links

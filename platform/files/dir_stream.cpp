@@ -114,3 +114,12 @@ bool DirStream::Reattach(UniqueFd fd) {
     m_fd = std::move(fd);
     return true;
 }
+
+bool DirStream::Seek(off_t position) {
+    if (!m_fd.valid() || lseek(m_fd.get(), position, SEEK_SET) < 0)
+        return false;
+    m_pos = m_len = 0;
+    m_end = false;
+    m_resumeAt = position;
+    return true;
+}

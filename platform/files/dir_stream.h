@@ -42,6 +42,15 @@ public:
     // throws std::bad_alloc, fd closed and the stream detached as before.
     bool Reattach(UniqueFd fd);
 
+    // Where the stream stands: the position just after the last entry it returned.
+    off_t position() const { return m_resumeAt; }
+    // Sets where a stream made without a descriptor begins once it is attached: a position
+    // another stream of the same directory stood at.
+    void ResumeAt(off_t position) { m_resumeAt = position; }
+    // Continues an attached stream from such a position. False if the descriptor cannot be
+    // positioned there; the stream then stands where it stood.
+    bool Seek(off_t position);
+
 private:
     bool Refill();
 

@@ -392,7 +392,9 @@ void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, Place p
         ReadAhead::Stamp read;
         e.listing = ahead.Take(session, e.aheadPath, read);
         struct stat st {};
-        if (e.listing && fstat(e.stream.fd(), &st) == 0 && ReadAhead::Stamp::Of(st) == read)
+        // The rest of a listing cut short is streamed from where the worker stopped.
+        if (e.listing && fstat(e.stream.fd(), &st) == 0 && ReadAhead::Stamp::Of(st) == read &&
+            (e.listing->complete() || e.stream.Seek(e.listing->resumeAt())))
             return;
         // What was read below another folder's listing is not wanted either.
         if (e.listing)
@@ -408,11 +410,11 @@ void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, Place p
 }
 
 // The enumeration of a folder found in parent that a worker listed whole and that is unchanged
-// since, or null when there is none (the folder is then the walker's to read). A worker opens a folder below the read-ahead's
-// root refusing every link and every change of mount, so the folder is the parent's entry on
-// the same mount, where no cycle can be: the enumeration needs no descriptor of its own until a
-// subfolder not read ahead must be opened in it, and is then attached through its name in the
-// parent, checked to be the folder the worker read.
+// since, or null when there is none (the folder is then the walker's to read). A worker opens a
+// folder below the read-ahead's root refusing every link and every change of mount, so the folder
+// is the parent's entry on the same mount, where no cycle can be: the enumeration needs no
+// descriptor of its own until a subfolder not read ahead must be opened in it, and is then attached
+// through its name in the parent, checked to be the folder the worker read.
 std::unique_ptr<Enumeration> TakenAhead(Enumeration& parent, const SearchParts& parts,
                                         std::string& path) {
     ReadAhead::Stamp stamp;
@@ -433,17 +435,13 @@ std::unique_ptr<Enumeration> TakenAhead(Enumeration& parent, const SearchParts& 
     e->dev = stamp.dev;
     e->ino = stamp.ino;
     e->origin = InParent{&parent, parent.lastName};
+    // The rest of a listing cut short is read once the enumeration is attached, from where the
+    // worker stopped.
+    e->stream.ResumeAt(listing->resumeAt());
     e->listing = std::move(listing);
     e->session = parent.session;
     e->aheadPath = std::move(path);
     return e;
-}
-
-std::size_t DescendedCount(const Listing& listing) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < listing.size(); ++i)
-        n += IsDescended(listing.at(i)) ? 1 : 0;
-    return n;
 }
 
 // Reads search as the folder it names and the pattern: as the join of the entry the innermost
@@ -603,7 +601,7 @@ void Finish(Enumeration& closing, HANDLE find) {
             EndReadAhead(closing.founded->session);
         // A depth-first walk does not come back to the folders found in this one.
         if (closing.listing && !closing.aheadPath.empty() &&
-            closing.aheadLookups < DescendedCount(*closing.listing))
+            closing.aheadLookups < closing.listing->descended())
             Forget(closing.session, closing.aheadPath, *closing.listing);
     } catch (const std::bad_alloc&) {
         OutOfMemory();

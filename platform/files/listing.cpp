@@ -36,7 +36,11 @@ void Listing::ReadFrom(DirStream& stream, std::size_t maxBytes, const std::atomi
             m_names.resize(offset);
             throw;
         }
+        // Counted here, by the thread that reads, so that the walker need not count.
+        if (directory && entry.name[0] != '.')
+            ++m_descended;
     }
+    m_resumeAt = stream.position();
 }
 
 ListedEntry Listing::at(std::size_t i) const {

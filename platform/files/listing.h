@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 #include "platform/files/dir_stream.h"
@@ -23,9 +24,9 @@ class Listing {
 public:
     // Reads the stream's entries, examining each relative to the stream's descriptor, until the
     // end, until the listing holds maxBytes (it is then incomplete, and the stream stands just
-    // after the last entry it holds), or until cancel is set (incomplete too). Running out of
-    // memory throws std::bad_alloc with the listing incomplete and holding whole entries only;
-    // the entry being added is lost from the stream.
+    // after the last entry it holds, at resumeAt), or until cancel is set (incomplete too).
+    // Running out of memory throws std::bad_alloc with the listing incomplete and holding whole
+    // entries only; the entry being added is lost from the stream.
     void ReadFrom(DirStream& stream, std::size_t maxBytes,
                   const std::atomic<bool>* cancel = nullptr);
 
@@ -33,6 +34,11 @@ public:
     ListedEntry at(std::size_t i) const;
     // Whether the listing holds every entry of the folder.
     bool complete() const { return m_complete; }
+    // How many of its entries a walk descends into (see IsDescended).
+    std::size_t descended() const { return m_descended; }
+    // Where the folder's stream stood when an incomplete listing stopped: the rest of the
+    // folder is read from there.
+    off_t resumeAt() const { return m_resumeAt; }
     // The memory the listing holds, roughly.
     std::size_t bytes() const;
 
@@ -47,6 +53,8 @@ private:
     std::string m_names;
     std::vector<Record> m_entries;
     bool m_complete = false;
+    off_t m_resumeAt = 0;
+    std::size_t m_descended = 0;
 };
 
 // True for an entry a walk descends into: a folder whose name does not begin with '.'.

@@ -222,6 +222,7 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
     if (it == m_slots.end())
         return nullptr;
     Slot& slot = it->second;
+    bool reading = slot.state == State::Reading;
     WaitForRead(lock, [&] { return slot.state != State::Reading; });
     std::unique_ptr<Listing> listing;
     if (slot.state == State::Done) {
@@ -229,7 +230,11 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
         stamp = slot.stamp;
         MakeRoom(listing->bytes());
     }
-    m_slots.erase(path);
+    // While the walker waited, workers may have queued folders and so moved the slots.
+    if (reading)
+        m_slots.erase(path);
+    else
+        m_slots.erase(it);
     return listing;
 }
 
@@ -278,8 +283,9 @@ bool ReadAhead::End() {
     m_stack.clear();
     m_dormant.clear();
     m_entered = false;
-    m_held = 0;
     WaitForRead(lock, [&] { return m_reading == 0; });
+    // Only now, as workers give back the room they reserved as they finish.
+    m_held = 0;
     m_slots.clear();
     m_root = -1;
     return true;
@@ -336,7 +342,7 @@ void ReadAhead::Work() {
                 continue;
             it->second.state = State::Reading;
             ++m_reading;
-            batch.push_back({std::move(path), &it->second, nullptr, {}, {}});
+            batch.push_back({std::move(path), &it->second, nullptr, {}, {}, false, false});
         }
         if (batch.empty())
             continue;
@@ -363,6 +369,7 @@ void ReadAhead::Work() {
 void ReadAhead::ReadOne(int root, Read& read) {
     try {
         read.listing = std::make_unique<Listing>();
+        read.read = false;
         if (read.slot->cancel)
             return;
         UniqueFd fd = OpenBelow(root, read.path);
@@ -372,20 +379,43 @@ void ReadAhead::ReadOne(int root, Read& read) {
         read.stamp = Stamp::Of(st);
         DirStream stream(std::move(fd));
         read.listing->ReadFrom(stream, kListingCap, &read.slot->cancel);
-        if (read.listing->complete())
+        // A large folder is read on, as far as the listings held leave room for, so that the
+        // walker's thread has less of it to examine itself.
+        if (!read.listing->complete() && !read.slot->cancel && Reserve()) {
+            read.reserved = true;
+            read.listing->ReadFrom(stream, kLargeListingCap, &read.slot->cancel);
+        }
+        // A listing cut short is handed over as it is: the walker takes its entries from memory
+        // and reads the rest of the folder from where the worker's stream stopped.
+        read.read = !read.slot->cancel;
+        if (read.read)
             read.children = ChildPaths(read.path, *read.listing);
     } catch (const std::bad_alloc&) {
         read.listing.reset();
         read.children.clear();
+        read.read = false;
     }
+}
+
+bool ReadAhead::Reserve() {
+    std::lock_guard lock(m_mutex);
+    if (m_held + kLargeRoom > kHeldBudget)
+        return false;
+    m_held += kLargeRoom;
+    return true;
 }
 
 void ReadAhead::Publish(Read& read) {
     Slot& slot = *read.slot;
     --m_reading;
+    if (read.reserved) {
+        // The listing itself is counted below, in place of the room it was given.
+        read.reserved = false;
+        MakeRoom(kLargeRoom);
+    }
     if (slot.cancel) {
         m_slots.erase(read.path);
-    } else if (read.listing && read.listing->complete()) {
+    } else if (read.read && read.listing) {
         slot.stamp = read.stamp;
         m_held += read.listing->bytes();
         slot.listing = std::move(read.listing);

@@ -36,9 +36,12 @@
 
 class ReadAhead {
 public:
-    // A folder larger than this is not read ahead; the walker reads as much of it into memory
-    // and streams the rest.
+    // The most a listing holds. Of a folder larger than this, a worker or the walker reads as
+    // much into memory, and the walker streams the rest.
     static constexpr std::size_t kListingCap = 1 << 20;
+    // A worker reads on to this much while the listings held leave room for it, one large
+    // folder at a time or more, all within the bound of what is held.
+    static constexpr std::size_t kLargeListingCap = 4 << 20;
 
     // What tells that a listing is still its folder's: the folder's identity, and the times its
     // entries last changed, read from its descriptor before the listing.
@@ -78,7 +81,8 @@ public:
     // met last is read first.
     void QueueInRoot(std::uint64_t session, std::string_view name);
     // Takes the listing read for the folder at path, waiting while a worker is reading it, with
-    // the stamp of the folder the worker read. A listing taken is always complete; it may be as
+    // the stamp of the folder the worker read. A listing taken is complete, or holds the
+    // folder's first kListingCap bytes and the position where the rest begins; it may be as
     // old as the walk's lead over the workers' reads. Null when none was read: the folder is
     // then the walker's to read, and no worker reads it.
     std::unique_ptr<Listing> Take(std::uint64_t session, const std::string& path, Stamp& stamp);
@@ -116,6 +120,8 @@ private:
         std::unique_ptr<Listing> listing;
         Stamp stamp;
         std::vector<std::string> children; // the paths its listing queues, made before the lock
+        bool read;     // whether the folder was opened and listed, whole or up to the cap
+        bool reserved; // whether it holds room reserved for a large listing
     };
 
     void Work();
@@ -129,6 +135,9 @@ private:
     }
     // Drops bytes from what is held, waking the workers that waited for room.
     void MakeRoom(std::size_t bytes);
+    // Reserves room to read a listing on past kListingCap, if what is held leaves it.
+    bool Reserve();
+    static constexpr std::size_t kLargeRoom = kLargeListingCap - kListingCap;
     bool StartThreads();
     // The paths of the subfolders that listing, of the folder at path, holds, in the order
     // they are queued: made without the lock, so that the walker waits there less.
