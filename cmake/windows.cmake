@@ -75,3 +75,6 @@ foreach(program cobbleby cobbleby-report)
     configure_file(res/win32/version.rc.in ${CMAKE_BINARY_DIR}/${program}-version.rc @ONLY)
     target_sources(${program} PRIVATE ${CMAKE_BINARY_DIR}/${program}-version.rc)
 endforeach()
+
+enable_testing()
+add_subdirectory(tests/win32)
