@@ -5,6 +5,8 @@
 #
 #   wine_session.sh start DIR        boots a fresh prefix in DIR/prefix and starts Xvfb
 #   wine_session.sh run DIR PROG...  runs a Windows program there; its exit status is the program's
+#   wine_session.sh run-here DIR PROG...  the same on the display in DISPLAY (an end-to-end
+#                                    case's own X server)
 #   wine_session.sh stop DIR         ends the Wine server and the X server started by "start"
 #
 # Wine's first start (wineboot) takes seconds, so it happens once, not once a test. Wine's own
@@ -21,7 +23,7 @@ wine=$(command -v wine || command -v wine64) || {
 session_env() {
     export WINEPREFIX="$dir/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     export HOME="$dir/home"
-    export DISPLAY=":$(cat "$dir/display" 2>/dev/null)"
+    [ "${keep_display:-}" = 1 ] || export DISPLAY=":$(cat "$dir/display" 2>/dev/null)"
     unset WAYLAND_DISPLAY
 }
 
@@ -52,8 +54,12 @@ start)
         cat "$dir/wineboot.log" >&2
         exit 1
     }
+    # One Wine server for the whole run, in a session of its own, so that no test's program
+    # starts (and leaves behind) one.
+    setsid wineserver -p >/dev/null 2>&1 </dev/null &
     ;;
-run)
+run | run-here)
+    [ "$command" = run-here ] && keep_display=1
     shift 2
     session_env
     exec "$wine" "$@"

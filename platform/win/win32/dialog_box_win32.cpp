@@ -19,6 +19,9 @@ Creation g_creating{nullptr, nullptr, nullptr};
 // The dialog procedure until WM_INITDIALOG: gives the static icons their icons, then hands
 // the dialog to the program's own procedure, which gets that message and every later one.
 // A template at (0, 0) without a centring style is centred once its initialisation returns.
+// A dialog that is shown at once is shown and painted whole right then: the messages the
+// program posts to itself keep the queue from ever being empty while it scans, and the system
+// paints only when it is, so otherwise the window would stay half drawn until the scan ends.
 INT_PTR CALLBACK FirstDialogProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_INITDIALOG || g_creating.pfnDialog == nullptr)
         return FALSE;
@@ -30,6 +33,11 @@ INT_PTR CALLBACK FirstDialogProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM 
     if (IsWindow(hDlg) && dlgTemplate.x == 0 && dlgTemplate.y == 0 &&
         !(dlgTemplate.style & DS_CENTER))
         CentreDialog(hDlg);
+    if (IsWindow(hDlg) && (dlgTemplate.style & WS_VISIBLE) && !RunsUnseen()) {
+        ShowWindow(hDlg, SW_SHOWNORMAL);
+        RedrawWindow(hDlg, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
     return nResult;
 }
 
