@@ -55,12 +55,15 @@ add_library(platform_win STATIC
     ${platform}/win/win32/msgbox_win32.cpp
     ${platform}/win/win32/resstring_win32.cpp
     ${platform}/win/win32/startup_win32.cpp
+    ${platform}/win/win32/static_fit.cpp
     ${platform}/win/win32/unseen.cpp
     ${platform}/win/win32/window_procedure_win32.cpp
     ${platform}/win/win32/winhelp_win32.cpp
 )
 target_link_libraries(platform_win PUBLIC platform_files res)
 
+# The programs go at the top of the package, beside their read-me.
+set(CMAKE_INSTALL_BINDIR .)
 add_subdirectory(platform/afx)
 add_subdirectory(scan)
 add_subdirectory(res)
@@ -78,3 +81,11 @@ endforeach()
 
 enable_testing()
 add_subdirectory(tests/win32)
+
+# The ZIP of the two programs and their read-me: "cmake --build build/windows --target package".
+install(FILES packaging/windows/README.txt DESTINATION .)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME Cobbleby)
+set(CPACK_PACKAGE_FILE_NAME cobbleby-${PROJECT_VERSION}-windows-x64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+include(CPack)

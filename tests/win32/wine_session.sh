@@ -54,9 +54,6 @@ start)
         cat "$dir/wineboot.log" >&2
         exit 1
     }
-    # One Wine server for the whole run, in a session of its own, so that no test's program
-    # starts (and leaves behind) one.
-    setsid wineserver -p >/dev/null 2>&1 </dev/null &
     ;;
 run | run-here)
     [ "$command" = run-here ] && keep_display=1

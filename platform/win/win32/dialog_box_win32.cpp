@@ -3,6 +3,7 @@
 #include "platform/win/resource_data.h"
 #include "platform/win/win32/centre.h"
 #include "platform/win/win32/dialog_template_memory.h"
+#include "platform/win/win32/static_fit.h"
 #include "platform/win/win32/unseen.h"
 
 namespace {
@@ -27,6 +28,7 @@ INT_PTR CALLBACK FirstDialogProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM 
         return FALSE;
     Creation creation = g_creating;
     DialogTemplateMemory::SetIcons(hDlg, *creation.pTemplate, creation.hInstance);
+    FitStaticTextsToTheirTexts(hDlg);
     SetWindowLongPtrA(hDlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(creation.pfnDialog));
     INT_PTR nResult = creation.pfnDialog(hDlg, message, wParam, lParam);
     const DialogTemplate& dlgTemplate = *creation.pTemplate;
