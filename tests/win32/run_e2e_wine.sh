@@ -71,7 +71,7 @@ make_fixture() {
 make_slow_fixture() {
     fixture="$XS_TMP/SlowFolder"
     mkdir -p "$fixture" || fail "no fixture"
-    (cd "$fixture" && for i in $(seq 4000); do mkdir "s$i" && : >"s$i/f"; done) ||
+    (cd "$fixture" && for i in $(seq 2500); do mkdir "s$i" && : >"s$i/f"; done) ||
         fail "no fixture"
 }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
@@ -126,6 +126,10 @@ about-button | about-menu)
     start_program
     wait_summary "$(windows_path "$fixture")"
     if [ "$case_name" = about-button ]; then
+        # The figures are set in the same step as the caption, just after it: a moment for the
+        # picture of the finished window.
+        sleep 1
+        xs_screenshot "$outdir/wine-summary-done.png" "$summary"
         # The About... button: 128, 114, 50 x 14 in a 185 x 135 dialog; aim at its middle.
         xs_click_in "$summary" 153 185 121 135 || fail "could not click the About... button"
     else
