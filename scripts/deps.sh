@@ -19,7 +19,7 @@ if [ "${1:-}" = "--test" ]; then
         "clang-$COBBLEBY_CLANG_VERSION" "libclang-rt-$COBBLEBY_CLANG_VERSION-dev")
 fi
 if [ "${1:-}" = "--windows" ]; then
-    packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64
+    packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine
         xvfb openbox xdotool x11-utils imagemagick)
 fi
 

@@ -2,6 +2,7 @@
 // with '\', '/' and drive letters, what counts, 64-bit sizes, paths past MAX_PATH and reparse
 // points. Each case walks a real temporary tree.
 
+#include <cctype>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -98,9 +99,10 @@ TEST_F(WindowsScan, JoinsEveryEntryOntoTheFolderAsGiven) {
     for (const auto& c : cases) {
         g_paths.clear();
         WalkFolder(c.folder.c_str(), "*.*", RecordPath, nullptr, WALK_FILES);
-        EXPECT_EQ(g_paths, (std::vector<std::string>{c.folder + (NeedsSeparator(c.folder) ? "\\" : "") + ".",
-                                                     c.folder + (NeedsSeparator(c.folder) ? "\\" : "") + "..",
-                                                     c.expected}))
+        EXPECT_EQ(g_paths,
+                  (std::vector<std::string>{
+                      c.folder + (NeedsSeparator(c.folder) ? "\\" : "") + ".",
+                      c.folder + (NeedsSeparator(c.folder) ? "\\" : "") + "..", c.expected}))
             << c.folder;
     }
 }
@@ -152,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0, 1, 1, 20}},
         TreeCase{"nested", {{"A\\B\\C\\D\\f", 4096}, {"A\\B\\g", 1}}, {}, {0, 0, 1, 2, 4097}},
         // Sizes past 4 GiB keep their high word: 5 GiB and one byte.
-        TreeCase{"64-bit size", {{"big", 5368709121LL}, {"A\\big", 4294967296LL}}, {}, {1, 5368709121LL, 1, 1, 4294967296LL}}),
+        TreeCase{"64-bit size",
+                 {{"big", 5368709121LL}, {"A\\big", 4294967296LL}},
+                 {},
+                 {1, 5368709121LL, 1, 1, 4294967296LL}}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)

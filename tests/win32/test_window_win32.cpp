@@ -2,6 +2,7 @@
 // strings, figures that grow to show themselves whole, and the framework's attachment to a
 // window (its default processing, F1, running out of memory, the window's end).
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <new>
 #include <string>
@@ -12,9 +13,9 @@
 #include "platform/win/msgbox.h"
 #include "platform/win/resource_data.h"
 #include "platform/win/resstring.h"
+#include "platform/win/win32/default_procedure.h"
 #include "platform/win/win32/dialog_template_memory.h"
 #include "platform/win/win32/static_fit.h"
-#include "platform/win/win32/default_procedure.h"
 #include "platform/win/window_procedure.h"
 #include "res/resource.h"
 

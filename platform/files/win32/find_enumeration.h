@@ -4,6 +4,7 @@
 // goes, and whether it came from the wide-character service, whose records are turned into
 // ANSI ones here. Reparse points lose FILE_ATTRIBUTE_DIRECTORY in every record it yields.
 
+#include <string>
 #include <string_view>
 
 #include "platform/base/win32/windows_sdk.h"

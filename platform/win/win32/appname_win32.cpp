@@ -15,7 +15,8 @@ const char* AppNameFromPath(const char* path, char* buffer, int size) {
     std::size_t separator = backslash == std::string_view::npos ? slash
                             : slash == std::string_view::npos   ? backslash
                                                                 : std::max(backslash, slash);
-    std::string_view name = separator == std::string_view::npos ? whole : whole.substr(separator + 1);
+    std::string_view name =
+        separator == std::string_view::npos ? whole : whole.substr(separator + 1);
     std::size_t dot = name.rfind('.');
     if (dot != std::string_view::npos && dot > 0)
         name = name.substr(0, dot);

@@ -1,5 +1,6 @@
 #include "platform/win/resstring.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/win/resource_data.h"
@@ -8,7 +9,8 @@ int CobblebyLoadStringA(HINSTANCE hInstance, UINT nID, LPSTR lpBuffer, int nBuff
     if (lpBuffer == nullptr || nBufferMax <= 0)
         return 0;
     lpBuffer[0] = '\0';
-    const char* pszText = hInstance == GetModuleHandleA(nullptr) ? FindStringResource(nID) : nullptr;
+    const char* pszText =
+        hInstance == GetModuleHandleA(nullptr) ? FindStringResource(nID) : nullptr;
     if (pszText == nullptr)
         return 0;
     std::size_t n = std::min(std::strlen(pszText), static_cast<std::size_t>(nBufferMax - 1));

@@ -43,7 +43,9 @@ void Fit(HWND hStatic) {
     MapWindowPoints(nullptr, hDlg, reinterpret_cast<POINT*>(&own), 2);
     int nGrow = nNeeded - client.right;
     auto kind = static_cast<DWORD>(GetWindowLongPtrA(hStatic, GWL_STYLE)) & SS_TYPEMASK;
-    int nLeft = kind == SS_RIGHT ? own.left - nGrow : kind == SS_CENTER ? own.left - nGrow / 2 : own.left;
+    int nLeft = kind == SS_RIGHT    ? own.left - nGrow
+                : kind == SS_CENTER ? own.left - nGrow / 2
+                                    : own.left;
     nLeft = std::max(nLeft, 0);
     int nWidth = own.right - own.left + nGrow;
     RECT dialogClient;
@@ -52,8 +54,8 @@ void Fit(HWND hStatic) {
     if (int nPast = nLeft + nWidth - dialogClient.right; nPast > 0) {
         RECT outer;
         GetWindowRect(hDlg, &outer);
-        SetWindowPos(hDlg, nullptr, 0, 0, outer.right - outer.left + nPast, outer.bottom - outer.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hDlg, nullptr, 0, 0, outer.right - outer.left + nPast,
+                     outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     SetWindowPos(hStatic, nullptr, nLeft, own.top, nWidth, own.bottom - own.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -83,8 +85,8 @@ void FitStaticTextsToTheirTexts(HWND hDlg) {
     for (HWND hChild = GetWindow(hDlg, GW_CHILD); hChild != nullptr;
          hChild = GetWindow(hChild, GW_HWNDNEXT)) {
         char szClass[16];
-        if (GetClassNameA(hChild, szClass, sizeof szClass) == 0 || lstrcmpiA(szClass, "Static") != 0 ||
-            !Grows(hChild))
+        if (GetClassNameA(hChild, szClass, sizeof szClass) == 0 ||
+            lstrcmpiA(szClass, "Static") != 0 || !Grows(hChild))
             continue;
         auto super = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hChild, GWLP_WNDPROC));
         if (super == nullptr || !SetPropA(hChild, kSuperProperty, reinterpret_cast<HANDLE>(super)))
