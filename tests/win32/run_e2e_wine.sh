@@ -102,6 +102,8 @@ expect_summary_alone() {
     xs_title_is "$summary" "$winpath" || fail "the summary window's caption changed"
 }
 only_summary_left() { [ "$(xs_windows | cut -f1)" = "$summary" ]; }
+# The system menu is a popup of the program's, outside the window manager.
+menu_open() { [ -n "$(xs_popups)" ]; }
 
 close_about() {
     xs_focus "$about" || fail "the About box never got the focus"
@@ -136,15 +138,15 @@ about-button | about-menu)
         # Alt+Space opens the system menu; Up from no selection picks its last entry, the
         # program's own.
         xs_key alt+space
-        xs_poll "$XS_WAIT" test -n "$(xs_popups)" 2>/dev/null
-        sleep 0.5
+        xs_poll "$XS_WAIT" menu_open || fail "Alt+Space opened no system menu"
         xs_key Up Return
     fi
     xs_wait_window "About Cobbleby" || fail "no window titled \"About Cobbleby\""
     about=$XS_WIN
     xs_screenshot "$outdir/wine-about.png" "$about"
     close_about
-    xs_focus "$summary" && xs_key Escape
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
+    xs_key Escape
     expect_clean_exit
     ;;
 help)
@@ -155,9 +157,11 @@ help)
     xs_wait_window cobbleby || fail "no message box captioned \"cobbleby\""
     box=$XS_WIN
     xs_screenshot "$outdir/wine-help.png" "$box"
-    xs_focus "$box" && xs_key Return
+    xs_focus "$box" || fail "the message box never got the focus"
+    xs_key Return
     expect_summary_alone
-    xs_focus "$summary" && xs_key Escape
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
+    xs_key Escape
     expect_clean_exit
     ;;
 escape-mid-scan)
