@@ -16,6 +16,7 @@
 #include "platform/win/win32/default_procedure.h"
 #include "platform/win/win32/dialog_template_memory.h"
 #include "platform/win/win32/static_fit.h"
+#include "platform/win/win32/unseen.h"
 #include "platform/win/window_procedure.h"
 #include "res/resource.h"
 
@@ -225,6 +226,22 @@ TEST(Framework, AttachesToAWindowUntilItGoes) {
     DestroyWindow(dlg.Get());
     EXPECT_TRUE(recorder.m_bDestroyed);
     EXPECT_EQ(WindowProcedureOf(dlg.Get()), nullptr);
+}
+
+// A program that runs unseen (the report) never shows a dialog, whoever asks.
+TEST(Framework, ADialogOfAProgramRunningUnseenIsNeverShown) {
+    TemplateDialog dlg(IDD_SUMMARY);
+    ASSERT_NE(dlg.Get(), nullptr);
+    Recorder recorder;
+    recorder.m_hWnd = dlg.Get();
+    ASSERT_TRUE(AttachWindowProcedure(dlg.Get(), &recorder));
+    SetRunUnseen(true);
+    ShowWindow(dlg.Get(), SW_SHOWNORMAL);
+    bool bShownUnseen = IsWindowVisible(dlg.Get());
+    SetRunUnseen(false);
+    ShowWindow(dlg.Get(), SW_SHOWNORMAL);
+    EXPECT_FALSE(bShownUnseen);
+    EXPECT_TRUE(IsWindowVisible(dlg.Get())) << "seen, the same dialog shows";
 }
 
 } // namespace
