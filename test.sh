@@ -3,6 +3,7 @@
 # test suite in both; a ThreadSanitizer build runs the suites of the find service, the walker
 # and the staged scan. Exits non-zero if anything fails.
 # Before the suites, fuzz/run.sh builds the fuzz targets with clang and runs each one briefly.
+# Last, the Windows build (the "windows" preset, MinGW-w64) runs its tests under Wine.
 set -uo pipefail
 cd "$(dirname "$0")"
 
@@ -44,4 +45,13 @@ TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
     ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads || status=1
 echo "== Release build"
 ctest --test-dir build/release --output-on-failure -j "$jobs" || status=1
+
+echo "== Windows build (MinGW-w64), its tests under Wine"
+if ./scripts/deps.sh --windows; then
+    { cmake --preset windows -DCOBBLEBY_LINUX_REPORT="$PWD/build/release/app/cobbleby-report" \
+        >/dev/null && cmake --build build/windows -j "$jobs"; } || status=1
+    ctest --test-dir build/windows --output-on-failure -j "$jobs" || status=1
+else
+    echo "== Windows build skipped: MinGW-w64 and Wine cannot be installed here"
+fi
 exit $status

@@ -6,7 +6,10 @@
 #   - ui/ and app/ include no Qt or POSIX header, and afx/ and the folders below win/ no Qt one,
 #     not even through a header of the platform;
 #   - ui/, app/ and afx/ include of win/ only the window API (afx/ also the seam below it);
-#   - no headers include each other in a circle, a header counted together with its source file.
+#   - no headers include each other in a circle, a header counted together with its source file;
+#   - the Windows-only files (each layer's win32/ folder, built only for Windows) include no Qt
+#     or POSIX header, only they include one another, and only base/win32/windows_sdk.h takes in
+#     the Windows headers themselves.
 # Run as: cmake -DSOURCE_DIR=<the tree> -P check_layers.cmake. Fails naming every offence.
 
 cmake_minimum_required(VERSION 3.25)
@@ -22,6 +25,8 @@ set(layers base text files win afx)
 set(window_api window_api.h icons.h resstring.h menu.h paint.h msgbox.h winhelp.h dialog_box.h
     module.h)
 set(framework_seam window_procedure.h user_exception.h startup.h appname.h)
+set(windows_headers windows.h commctrl.h winuser.h winbase.h wingdi.h winver.h windef.h)
+set(windows_sdk platform/base/win32/windows_sdk.h)
 set(posix_headers unistd.h fcntl.h dirent.h pthread.h dlfcn.h langinfo.h iconv.h poll.h
     termios.h pwd.h grp.h glob.h fnmatch.h spawn.h sched.h)
 
@@ -73,7 +78,12 @@ foreach(file IN LISTS sources)
             if(system IN_LIST posix_headers OR system MATCHES "^(sys|linux|arpa|netinet)/")
                 set(posix TRUE)
             endif()
-            if((top STREQUAL "ui" OR top STREQUAL "app") AND (qt OR posix))
+            string(TOLOWER "${system}" system_lower)
+            if(system_lower IN_LIST windows_headers AND NOT file STREQUAL windows_sdk)
+                list(APPEND offences "${file} includes <${system}>: only ${windows_sdk} takes in the Windows headers")
+            elseif(file MATCHES "/win32/" AND (qt OR posix))
+                list(APPEND offences "${file} includes <${system}>: a Windows-only file stands on Windows alone")
+            elseif((top STREQUAL "ui" OR top STREQUAL "app") AND (qt OR posix))
                 list(APPEND offences "${file} includes <${system}>: ${top}/ stands on the framework alone")
             elseif(qt AND NOT own EQUAL -1 AND NOT own EQUAL 3)
                 list(APPEND offences "${file} includes <${system}>: only win/ stands on Qt")
@@ -89,6 +99,9 @@ foreach(file IN LISTS sources)
         list(APPEND project_includes_${key} "${target}")
         layer_of("${target}" theirs)
         string(REGEX MATCH "^[a-z]+" target_top "${target}")
+        if(target MATCHES "^platform/[a-z]+/win32/" AND NOT file MATCHES "^platform/[a-z]+/win32/")
+            list(APPEND offences "${file} includes ${target}: only the Windows-only files include those")
+        endif()
         if(top STREQUAL "platform")
             if(NOT target_top STREQUAL "platform")
                 list(APPEND offences "${file} includes ${target}: the platform includes nothing of the program")

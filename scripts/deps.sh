@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Cobbleby need, only those
 # that are missing. Runs as root, or through sudo.
+#   deps.sh            building on Linux
+#   deps.sh --test     and testing there
+#   deps.sh --windows  the Windows build and its tests under Wine: MinGW-w64's posix-threads
+#                      compilers, Wine, GoogleTest's source and the private X server
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR
 . "$(dirname "$0")/toolchain.sh"
@@ -19,6 +23,10 @@ if [ "${1:-}" = "--test" ]; then
     packages+=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils appstream valgrind procps
         appstream-util groff-base xdg-utils file dpkg-dev lintian locales
         "clang-$COBBLEBY_CLANG_VERSION" "libclang-rt-$COBBLEBY_CLANG_VERSION-dev")
+fi
+if [ "${1:-}" = "--windows" ]; then
+    packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine
+        xvfb openbox xdotool x11-utils imagemagick)
 fi
 
 missing=()

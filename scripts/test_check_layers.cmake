@@ -22,6 +22,10 @@ set(rows
     "ui into the window layer|ui/z.cpp includes platform/win/dialog_window.h: it is the window layer's own, not the window API|ui/z.cpp|#include \"platform/win/dialog_window.h\"|"
     "afx into the window layer|platform/afx/m.cpp includes platform/win/modal_loop.h: it is the window layer's own, not the window API|platform/afx/m.cpp|#include \"platform/win/modal_loop.h\"|"
     "res beyond its header|res/d.cpp includes platform/win/window_api.h: res/ uses base and win/resource_data.h|res/d.cpp|#include \"platform/win/window_api.h\"|platform/win/window_api.h|"
+    "windows.h outside the SDK header|platform/files/win32/f.cpp includes <windows.h>: only platform/base/win32/windows_sdk.h takes in the Windows headers|platform/files/win32/f.cpp|#include <windows.h>|"
+    "Windows-only file on POSIX|platform/win/win32/g.cpp includes <unistd.h>: a Windows-only file stands on Windows alone|platform/win/win32/g.cpp|#include <unistd.h>|"
+    "shared file into a Windows-only one|platform/afx/k.cpp includes platform/win/win32/k.h: only the Windows-only files include those|platform/afx/k.cpp|#include \"platform/win/win32/k.h\"|platform/win/win32/k.h|"
+    "Windows files in order||platform/base/win32/windows_sdk.h|#include <windows.h>|platform/files/win32/find.h|#include \"platform/base/win32/windows_sdk.h\"|platform/files/win32/find.cpp|#include \"platform/files/win32/find.h\"|"
     "in order||platform/base/t.h||platform/win/resource_data.h|#include \"platform/base/t.h\"|platform/win/window_api.h|#include \"platform/base/t.h\"|platform/afx/a.cpp|#include \"platform/win/window_api.h\"|res/d.cpp|#include \"platform/win/resource_data.h\"|ui/u.cpp|#include \"platform/afx/a.h\"|platform/afx/a.h|"
 )
 

@@ -52,7 +52,7 @@ void CWinApp::OnHelp() {
 
 void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
     HWND hMain = m_pMainWnd ? m_pMainWnd->m_hWnd : ::GetActiveWindow();
-    if (!WinHelpA(hMain, m_pszHelpFilePath, nCmd, dwData))
+    if (!::WinHelpA(hMain, m_pszHelpFilePath, nCmd, dwData))
         AfxMessageBox("Failed to launch help.", MB_ICONEXCLAMATION);
 }
 

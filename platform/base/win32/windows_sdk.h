@@ -1,0 +1,18 @@
+#pragma once
+
+// The one place the Windows headers are taken in, with the settings every file of the program
+// sees them with: no min and max macros, and the common controls of Windows 7 and later.
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef _WIN32_WINNT
+#define _WIN32_WINNT 0x0601
+#endif
+
+#include <windows.h>
+
+#include <commctrl.h>

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# Drives the real cobbleby.exe under Wine on a private X server, as a person would: one case
+# per run, each with an X server and openbox of its own (tests/e2e/xsession.sh) and the run's
+# Wine prefix (wine_session.sh).
+#
+#   run_e2e_wine.sh CASE SESSION_DIR PROGRAM OUTDIR
+#   run_e2e_wine.sh --list          prints the cases, one a line
+#
+# openbox runs without key bindings, so that Alt+Space reaches the window and opens the
+# system's own system menu, as it does on Windows. Screenshots go to OUTDIR.
+set -uo pipefail
+
+cases=(caption about-button about-menu help escape-mid-scan escape-after)
+if [ "${1:-}" = --list ]; then
+    printf '%s\n' "${cases[@]}"
+    exit 0
+fi
+
+here=$(cd "$(dirname "$0")" && pwd)
+case_name=${1:?case}
+session=${2:?the Wine session folder}
+program=${3:?cobbleby.exe}
+outdir=${4:?output folder}
+export XS_LOG_PREFIX="wine e2e $case_name"
+# Wine starts slower than a native program, the more so beside other tests.
+export XS_WAIT=${XS_WAIT:-40}
+# shellcheck source-path=SCRIPTDIR
+. "$here/../e2e/xsession.sh"
+mkdir -p "$outdir"
+
+fail() {
+    xs_log "FAIL: $*"
+    if [ -n "${DISPLAY:-}" ] && [ -n "$XS_TMP" ]; then
+        xs_log "windows: $(xs_windows | tr '\n\t' '; ')"
+        xs_screenshot "$outdir/wine-e2e-$case_name-failure.png" 2>/dev/null &&
+            xs_log "screen at the failure: $outdir/wine-e2e-$case_name-failure.png"
+        [ -s "$XS_TMP/app.log" ] && sed 's/^/  program: /' "$XS_TMP/app.log" >&2
+    fi
+    exit 1
+}
+finish() {
+    local status=$?
+    xs_stop || status=1
+    exit $status
+}
+trap finish EXIT
+trap 'fail "interrupted"' TERM INT HUP
+
+xs_start || fail "no X session"
+mkdir -p "$HOME/.config/openbox"
+cat >"$HOME/.config/openbox/rc.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc"><keyboard></keyboard><mouse></mouse></openbox_config>
+XML
+openbox --reconfigure || fail "openbox did not take its configuration"
+
+# The fixture: the end-to-end tree of the Linux runs, or for the cases that catch the scan
+# under way, one with enough subfolders that the scan takes seconds under Wine. Their names
+# have no blank: Wine quotes an argument with a blank when it makes the command line, and the
+# program takes the line's tail verbatim, quotes and all, as on Windows.
+make_fixture() {
+    fixture="$XS_TMP/Folder"
+    mkdir -p "$fixture/letters" "$fixture/photos/2025" "$fixture/empty" || fail "no fixture"
+    printf 'hello\n' >"$fixture/notes.txt"
+    truncate -s 3000 "$fixture/list.csv"
+    truncate -s 10240 "$fixture/letters/a.txt"
+    truncate -s 2048 "$fixture/letters/b.txt"
+    truncate -s 204800 "$fixture/photos/2025/beach.jpg"
+    truncate -s 1 "$fixture/photos/index"
+}
+make_slow_fixture() {
+    fixture="$XS_TMP/SlowFolder"
+    mkdir -p "$fixture" || fail "no fixture"
+    (cd "$fixture" && for i in $(seq 2500); do mkdir "s$i" && : >"s$i/f"; done) ||
+        fail "no fixture"
+}
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+start_program() {
+    winpath=$(windows_path "$fixture")
+    xs_run "$here/wine_session.sh" run-here "$session" "$program" "$winpath" ||
+        fail "could not start the program"
+}
+
+# Waits for the summary window with the caption given and sets $summary to its id.
+wait_summary() {
+    xs_wait_window "$1" || fail "no window captioned \"$1\""
+    summary=$XS_WIN
+    xs_focus "$summary" || fail "the summary window never got the keyboard focus"
+}
+
+expect_clean_exit() {
+    xs_wait_exit "$XS_WAIT" || fail "the program did not end"
+    [ "$XS_APP_STATUS" -eq 0 ] || fail "exit status $XS_APP_STATUS, expected 0"
+    local left
+    left=$(xdotool search --onlyvisible --name '.' 2>/dev/null)
+    [ -z "$left" ] || fail "windows left behind: $left"
+}
+
+expect_summary_alone() {
+    xs_poll "$XS_WAIT" only_summary_left || fail "windows besides the summary: $(xs_windows)"
+    xs_title_is "$summary" "$winpath" || fail "the summary window's caption changed"
+}
+only_summary_left() { [ "$(xs_windows | cut -f1)" = "$summary" ]; }
+# The system menu is a popup of the program's, outside the window manager.
+menu_open() { [ -n "$(xs_popups)" ]; }
+
+close_about() {
+    xs_focus "$about" || fail "the About box never got the focus"
+    xs_key Escape
+    expect_summary_alone
+}
+
+case $case_name in
+caption)
+    make_slow_fixture
+    start_program
+    wait_summary "Scanning...."
+    xs_screenshot "$outdir/wine-scanning.png" "$summary"
+    xs_wait_window "$winpath" || fail "the caption never became the folder's path"
+    [ "$XS_WIN" = "$summary" ] || fail "the path came in another window"
+    xs_screenshot "$outdir/wine-summary.png" "$summary"
+    xs_key Return
+    expect_clean_exit
+    ;;
+about-button | about-menu)
+    make_fixture
+    start_program
+    wait_summary "$(windows_path "$fixture")"
+    if [ "$case_name" = about-button ]; then
+        # The figures are set in the same step as the caption, just after it: a moment for the
+        # picture of the finished window.
+        sleep 1
+        xs_screenshot "$outdir/wine-summary-done.png" "$summary"
+        # The About... button: 128, 114, 50 x 14 in a 185 x 135 dialog; aim at its middle.
+        xs_click_in "$summary" 153 185 121 135 || fail "could not click the About... button"
+    else
+        # Alt+Space opens the system menu; Up from no selection picks its last entry, the
+        # program's own.
+        xs_key alt+space
+        xs_poll "$XS_WAIT" menu_open || fail "Alt+Space opened no system menu"
+        xs_key Up Return
+    fi
+    xs_wait_window "About Cobbleby" || fail "no window titled \"About Cobbleby\""
+    about=$XS_WIN
+    xs_screenshot "$outdir/wine-about.png" "$about"
+    close_about
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
+    xs_key Escape
+    expect_clean_exit
+    ;;
+help)
+    make_fixture
+    start_program
+    wait_summary "$(windows_path "$fixture")"
+    xs_key F1
+    xs_wait_window cobbleby || fail "no message box captioned \"cobbleby\""
+    box=$XS_WIN
+    xs_screenshot "$outdir/wine-help.png" "$box"
+    xs_focus "$box" || fail "the message box never got the focus"
+    xs_key Return
+    expect_summary_alone
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
+    xs_key Escape
+    expect_clean_exit
+    ;;
+escape-mid-scan)
+    make_slow_fixture
+    start_program
+    wait_summary "Scanning...."
+    xs_key Escape
+    expect_clean_exit
+    ;;
+escape-after)
+    make_fixture
+    start_program
+    wait_summary "$(windows_path "$fixture")"
+    xs_key Escape
+    expect_clean_exit
+    ;;
+*)
+    fail "no case called $case_name"
+    ;;
+esac
+xs_log "ok"
