@@ -108,16 +108,17 @@ void CReportDialog::Print() {
 }
 
 // A folder that showed any file or subfolder was listed. One that showed none is either
-// empty or could not be listed at all; its own "." entry tells the two apart, through the
-// same path the walk used.
+// empty or could not be listed at all. Listing it again through the same path the walk used
+// tells the two apart: a folder that can be listed shows its "." entry, or, where it has none
+// (a drive's root), fails as a folder with nothing in it does.
 void CReportDialog::CheckFolder() {
     if (m_strTopFiles != "0" || m_strSubfolderCount != "0")
         return;
     g_bListed = FALSE;
     // A path too long for the walk never reaches the find service.
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    WalkFolder(m_strPath, ".", NoteListed, nullptr, WALK_FILES);
-    if (g_bListed)
+    WalkFolder(m_strPath, "*", NoteListed, nullptr, WALK_FILES);
+    if (g_bListed || GetLastError() == ERROR_FILE_NOT_FOUND)
         return;
     LPCSTR pszFolder = m_strPath.IsEmpty() ? "." : static_cast<LPCSTR>(m_strPath);
     std::fprintf(stderr, "%s: %s: %s\n", g_szReportName, pszFolder, ErrorTextOf(GetLastError()));
