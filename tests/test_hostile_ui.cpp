@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,22 @@ std::uint64_t AllocationsOf(const std::function<void()>& walk) {
     FindReleaseKeptDescriptor();
     return nCount;
 }
+
+// The report, with allocations failing only while it handles a command: what the toolkit does
+// once the dialog has gone is not the report's to survive.
+class CFinalStepReport : public CReportDialog {
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        try {
+            BOOL bResult = CReportDialog::OnCommand(wParam, lParam);
+            StopFailingAllocations();
+            return bResult;
+        } catch (...) {
+            StopFailingAllocations();
+            throw;
+        }
+    }
+};
 
 class SubfolderStepTest : public SummaryTest {
 protected:
@@ -191,6 +208,45 @@ TEST_F(SubfolderStepTest, TheReportEndsWhereverMemoryRunsOut) {
               }),
               1);
     EXPECT_EQ(m_boxes.size(), 1u);
+
+    // Each allocation of the final step failing in turn, the report's own printing and ending
+    // among them: the report still ends, and says it failed when memory ran out.
+    std::uint64_t nFinal = 0;
+    {
+        CFinalStepReport dlg;
+        testing::internal::CaptureStdout();
+        Run(dlg, tree.str(), [](HWND, int nTurn) {
+            if (nTurn == 3)
+                FailAllocations(0, false, FaultThreads::CallerOnly);
+            return false;
+        });
+        testing::internal::GetCapturedStdout();
+        nFinal = AllocationsCounted();
+    }
+    ASSERT_GT(nFinal, 0u);
+    for (std::uint64_t n = 1; n <= nFinal; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of the final step failed");
+        CFinalStepReport dlg;
+        m_boxes.clear();
+        // The test's own record of the message box must not be what runs out of memory.
+        m_boxes.reserve(4);
+        int nTurns = 0;
+        testing::internal::CaptureStdout();
+        Run(dlg, tree.str(), [&](HWND, int nTurn) {
+            nTurns = nTurn + 1;
+            if (nTurn == 3)
+                FailAllocations(n, false, FaultThreads::CallerOnly);
+            return false;
+        });
+        const bool bFailed = AllocationsFailed() > 0;
+        StopFailingAllocations();
+        testing::internal::GetCapturedStdout();
+        EXPECT_LT(nTurns, 100);
+        if (bFailed && !m_boxes.empty()) {
+            EXPECT_EQ(dlg.m_nExitCode, 1);
+        }
+        EXPECT_EQ(OpenEnumerationCount(), 0);
+    }
 }
 
 } // namespace
