@@ -433,11 +433,16 @@ nothing-written)
     chmod +x "$XS_TMP/bin/dbus-launch"
     # A home and a temporary folder of the program's own, apart from the window manager's.
     mkdir -m 700 "$XS_TMP/apphome" "$XS_TMP/apptmp"
+    # The system's own launcher, where it is installed, is found by its fixed path, not PATH:
+    # one that runs after the program and not before was started by it.
+    launchers_before=$(pgrep -x dbus-launch | sort)
     start_summary env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR PATH="$XS_TMP/bin:$PATH" \
         HOME="$XS_TMP/apphome" TMPDIR="$XS_TMP/apptmp"
     xs_key Escape
     expect_clean_exit
     [ ! -e "$XS_TMP/launched" ] || fail "a session bus launcher was started"
+    started=$(comm -13 <(echo "$launchers_before") <(pgrep -x dbus-launch | sort))
+    [ -z "$started" ] || fail "a session bus launcher was left running: $started"
     left=$(find "$XS_TMP/apphome" "$XS_TMP/apptmp" -mindepth 1 | head -5)
     [ -z "$left" ] || fail "written: $left"
     [ ! -s "$XS_TMP/app.log" ] || fail "the program wrote: $(head -3 "$XS_TMP/app.log")"
