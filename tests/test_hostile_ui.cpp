@@ -65,13 +65,14 @@ std::uint64_t AllocationsOf(const std::function<void()>& walk) {
     return nCount;
 }
 
-// The report, with allocations failing only while it handles a command: what the toolkit does
-// once the dialog has gone is not the report's to survive.
-class CFinalStepReport : public CReportDialog {
+// A dialog with allocations failing only while it handles a command: what the toolkit does
+// once the dialog has gone is not the dialog's to survive.
+template <class TDialog>
+class CCommandFaults : public TDialog {
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         try {
-            BOOL bResult = CReportDialog::OnCommand(wParam, lParam);
+            BOOL bResult = TDialog::OnCommand(wParam, lParam);
             StopFailingAllocations();
             return bResult;
         } catch (...) {
@@ -209,11 +210,10 @@ TEST_F(SubfolderStepTest, TheReportEndsWhereverMemoryRunsOut) {
               1);
     EXPECT_EQ(m_boxes.size(), 1u);
 
-    // Each allocation of the final step failing in turn, the report's own printing and ending
-    // among them: the report still ends, and says it failed when memory ran out.
-    std::uint64_t nFinal = 0;
-    {
-        CFinalStepReport dlg;
+    // Each allocation the report makes at its end, after the window's final step, failing in
+    // turn: the report still ends, and says it failed when memory ran out. (The step's own are
+    // the toolkit's as much as the program's, and the final step's case above stands for them.)
+    auto allocationsOfFinalStep = [&](auto& dlg) {
         testing::internal::CaptureStdout();
         Run(dlg, tree.str(), [](HWND, int nTurn) {
             if (nTurn == 3)
@@ -221,12 +221,18 @@ TEST_F(SubfolderStepTest, TheReportEndsWhereverMemoryRunsOut) {
             return false;
         });
         testing::internal::GetCapturedStdout();
-        nFinal = AllocationsCounted();
-    }
-    ASSERT_GT(nFinal, 0u);
-    for (std::uint64_t n = 1; n <= nFinal; ++n) {
+        return AllocationsCounted();
+    };
+    CCommandFaults<CSummaryDialog> window;
+    m_bAutoClose = true;
+    const std::uint64_t nStep = allocationsOfFinalStep(window);
+    m_bAutoClose = false;
+    CCommandFaults<CReportDialog> whole;
+    const std::uint64_t nFinal = allocationsOfFinalStep(whole);
+    ASSERT_GT(nFinal, nStep);
+    for (std::uint64_t n = nStep + 1; n <= nFinal; ++n) {
         SCOPED_TRACE("allocation " + std::to_string(n) + " of the final step failed");
-        CFinalStepReport dlg;
+        CCommandFaults<CReportDialog> dlg;
         m_boxes.clear();
         // The test's own record of the message box must not be what runs out of memory.
         m_boxes.reserve(4);
