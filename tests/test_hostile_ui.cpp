@@ -67,8 +67,7 @@ std::uint64_t AllocationsOf(const std::function<void()>& walk) {
 
 // A dialog with allocations failing only while it handles a command: what the toolkit does
 // once the dialog has gone is not the dialog's to survive.
-template <class TDialog>
-class CCommandFaults : public TDialog {
+template <class TDialog> class CCommandFaults : public TDialog {
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         try {
