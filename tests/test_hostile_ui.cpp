@@ -65,6 +65,37 @@ std::uint64_t AllocationsOf(const std::function<void()>& walk) {
     return nCount;
 }
 
+// Memory running out while the widgets are brought up to date after a step, in a step that
+// walks a subfolder and in the one that finishes the scan: "Out of memory." is shown once, the
+// scan goes on to its end, and the window stays usable.
+TEST_F(FinalStepTest, OutOfMemoryWhileTheWidgetsCatchUpKeepsTheScanGoing) {
+    TempTree tree;
+    tree.File("own", 2048);
+    tree.File("a/f", 1024);
+    tree.File("b/g", 1024);
+    for (int nFailTurn : {1, 3}) {
+        SCOPED_TRACE("turn " + std::to_string(nFailTurn));
+        m_boxes.clear();
+        Shown last;
+        LRESULT nResult = Run(
+            tree.str(),
+            [&](HWND hDlg, int nTurn) {
+                if (nTurn == nFailTurn)
+                    FailWidgetSyncs(1);
+                last = ShownBy(hDlg);
+                return nTurn > 3 && ThreadMessageQueue().IsEmpty();
+            },
+            Closer::Enter);
+        FailWidgetSyncs(0);
+        EXPECT_EQ(nResult, IDOK);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].text, "Out of memory.");
+        EXPECT_EQ(last.caption, tree.str());
+        EXPECT_EQ(last.totalFiles, "3 ");
+        EXPECT_EQ(OpenEnumerationCount(), 0);
+    }
+}
+
 // A dialog with allocations failing only while it handles a command: what the toolkit does
 // once the dialog has gone is not the dialog's to survive.
 template <class TDialog> class CCommandFaults : public TDialog {
