@@ -84,9 +84,16 @@ BOOL CReportDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         throw;
     }
     if (bDone) {
-        Print();
-        CheckFolder();
+        // The dialog is ended before anything is printed, so that the report ends even when
+        // memory runs out while it prints.
         EndDialog(IDOK);
+        try {
+            Print();
+            CheckFolder();
+        } catch (...) {
+            m_nExitCode = 1;
+            throw;
+        }
     }
     return bResult;
 }

@@ -20,6 +20,9 @@ if [ "${1:-}" = "--test" ]; then
     # definitions and character maps from which the tests make the double-byte locales with
     # localedef.
     packages+=(fonts-droid-fallback fonts-vlgothic)
+    # dbus-x11: the session bus launcher that the toolkit's D-Bus support would start outside a
+    # session; the end-to-end case of a run outside a session checks that it is never started.
+    packages+=(dbus-x11)
     packages+=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils appstream valgrind procps
         appstream-util groff-base xdg-utils file dpkg-dev lintian locales
         "clang-$COBBLEBY_CLANG_VERSION" "libclang-rt-$COBBLEBY_CLANG_VERSION-dev")

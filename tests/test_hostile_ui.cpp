@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,53 @@ std::uint64_t AllocationsOf(const std::function<void()>& walk) {
     FindReleaseKeptDescriptor();
     return nCount;
 }
+
+// Memory running out while the widgets are brought up to date after a step, in a step that
+// walks a subfolder and in the one that finishes the scan: "Out of memory." is shown once, the
+// scan goes on to its end, and the window stays usable.
+TEST_F(FinalStepTest, OutOfMemoryWhileTheWidgetsCatchUpKeepsTheScanGoing) {
+    TempTree tree;
+    tree.File("own", 2048);
+    tree.File("a/f", 1024);
+    tree.File("b/g", 1024);
+    for (int nFailTurn : {1, 3}) {
+        SCOPED_TRACE("turn " + std::to_string(nFailTurn));
+        m_boxes.clear();
+        Shown last;
+        LRESULT nResult = Run(
+            tree.str(),
+            [&](HWND hDlg, int nTurn) {
+                if (nTurn == nFailTurn)
+                    FailWidgetSyncs(1);
+                last = ShownBy(hDlg);
+                return nTurn > 3 && ThreadMessageQueue().IsEmpty();
+            },
+            Closer::Enter);
+        FailWidgetSyncs(0);
+        EXPECT_EQ(nResult, IDOK);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].text, "Out of memory.");
+        EXPECT_EQ(last.caption, tree.str());
+        EXPECT_EQ(last.totalFiles, "3 ");
+        EXPECT_EQ(OpenEnumerationCount(), 0);
+    }
+}
+
+// A dialog with allocations failing only while it handles a command: what the toolkit does
+// once the dialog has gone is not the dialog's to survive.
+template <class TDialog> class CCommandFaults : public TDialog {
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        try {
+            BOOL bResult = TDialog::OnCommand(wParam, lParam);
+            StopFailingAllocations();
+            return bResult;
+        } catch (...) {
+            StopFailingAllocations();
+            throw;
+        }
+    }
+};
 
 class SubfolderStepTest : public SummaryTest {
 protected:
@@ -191,6 +239,50 @@ TEST_F(SubfolderStepTest, TheReportEndsWhereverMemoryRunsOut) {
               }),
               1);
     EXPECT_EQ(m_boxes.size(), 1u);
+
+    // Each allocation the report makes at its end, after the window's final step, failing in
+    // turn: the report still ends, and says it failed when memory ran out. (The step's own are
+    // the toolkit's as much as the program's, and the final step's case above stands for them.)
+    auto allocationsOfFinalStep = [&](auto& dlg) {
+        testing::internal::CaptureStdout();
+        Run(dlg, tree.str(), [](HWND, int nTurn) {
+            if (nTurn == 3)
+                FailAllocations(0, false, FaultThreads::CallerOnly);
+            return false;
+        });
+        testing::internal::GetCapturedStdout();
+        return AllocationsCounted();
+    };
+    CCommandFaults<CSummaryDialog> window;
+    m_bAutoClose = true;
+    const std::uint64_t nStep = allocationsOfFinalStep(window);
+    m_bAutoClose = false;
+    CCommandFaults<CReportDialog> whole;
+    const std::uint64_t nFinal = allocationsOfFinalStep(whole);
+    ASSERT_GT(nFinal, nStep);
+    for (std::uint64_t n = nStep + 1; n <= nFinal; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of the final step failed");
+        CCommandFaults<CReportDialog> dlg;
+        m_boxes.clear();
+        // The test's own record of the message box must not be what runs out of memory.
+        m_boxes.reserve(4);
+        int nTurns = 0;
+        testing::internal::CaptureStdout();
+        Run(dlg, tree.str(), [&](HWND, int nTurn) {
+            nTurns = nTurn + 1;
+            if (nTurn == 3)
+                FailAllocations(n, false, FaultThreads::CallerOnly);
+            return false;
+        });
+        const bool bFailed = AllocationsFailed() > 0;
+        StopFailingAllocations();
+        testing::internal::GetCapturedStdout();
+        EXPECT_LT(nTurns, 100);
+        if (bFailed && !m_boxes.empty()) {
+            EXPECT_EQ(dlg.m_nExitCode, 1);
+        }
+        EXPECT_EQ(OpenEnumerationCount(), 0);
+    }
 }
 
 } // namespace

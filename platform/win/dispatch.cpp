@@ -9,15 +9,19 @@
 
 namespace {
 
+void ShowOutOfMemory() {
+    try {
+        AfxMessageBox("Out of memory.", MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
+    } catch (const std::bad_alloc&) {
+        // Not even the box could be shown; the work stays abandoned all the same.
+    }
+}
+
 LRESULT CallGuarded(DLGPROC call, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     try {
         return call(window, message, wParam, lParam);
     } catch (const std::bad_alloc&) {
-        try {
-            AfxMessageBox("Out of memory.", MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
-        } catch (const std::bad_alloc&) {
-            // Not even the box could be shown; the message stays abandoned all the same.
-        }
+        ShowOutOfMemory();
     } catch (const CUserException&) {
     }
     return 0;
@@ -27,6 +31,14 @@ LRESULT CallGuarded(DLGPROC call, HWND window, UINT message, WPARAM wParam, LPAR
 
 LRESULT DispatchMessageGuarded(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallGuarded(&SendMessageA, window, message, wParam, lParam);
+}
+
+void RunGuarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemory();
+    }
 }
 
 LRESULT CallDialogProcGuarded(DLGPROC dialogProc, HWND dialog, UINT message, WPARAM wParam,

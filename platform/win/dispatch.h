@@ -6,6 +6,8 @@
 // message where it failed; a failed data-exchange check has already been shown and is simply
 // ended. Either way the program goes on with the next message, and the call returns 0.
 
+#include <functional>
+
 #include "platform/base/winhandles.h"
 
 // Sends the message to the window's procedure, guarded.
@@ -13,3 +15,6 @@ LRESULT DispatchMessageGuarded(HWND window, UINT message, WPARAM wParam, LPARAM 
 // Calls a dialog procedure, guarded.
 LRESULT CallDialogProcGuarded(DLGPROC dialogProc, HWND dialog, UINT message, WPARAM wParam,
                               LPARAM lParam);
+// Runs work that the layer does on its own between messages (bringing the widgets up to date,
+// the first paint), guarded as a message is.
+void RunGuarded(const std::function<void()>& work);

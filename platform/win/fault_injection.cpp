@@ -5,6 +5,7 @@
 namespace {
 
 int g_failingTextUpdates = 0;
+int g_failingWidgetSyncs = 0;
 
 } // namespace
 
@@ -15,6 +16,17 @@ void FailWindowTextUpdates(int count) {
 void CheckWindowTextAllocation() {
     if (g_failingTextUpdates > 0) {
         --g_failingTextUpdates;
+        throw std::bad_alloc();
+    }
+}
+
+void FailWidgetSyncs(int count) {
+    g_failingWidgetSyncs = count > 0 ? count : 0;
+}
+
+void CheckWidgetSyncAllocation() {
+    if (g_failingWidgetSyncs > 0) {
+        --g_failingWidgetSyncs;
         throw std::bad_alloc();
     }
 }

@@ -8,3 +8,9 @@ void FailWindowTextUpdates(int count);
 
 // Called where a window's text is about to be replaced: throws std::bad_alloc while armed.
 void CheckWindowTextAllocation();
+
+// The same for bringing a widget up to date with its window: the next count of them fail.
+void FailWidgetSyncs(int count);
+
+// Called where a widget is about to be brought up to date: throws std::bad_alloc while armed.
+void CheckWidgetSyncAllocation();

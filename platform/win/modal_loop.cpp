@@ -88,7 +88,7 @@ LRESULT RunUntilEnded(HWND dialog) {
     // serves the display until it returns: a dialog shown as its run begins is painted first,
     // in the state its initialisation left.
     if (!showPending)
-        PaintOnScreenNow(dialog, kFirstPaintLimit);
+        RunGuarded([dialog] { PaintOnScreenNow(dialog, kFirstPaintLimit); });
     auto showIfPending = [&] {
         if (showPending && IsWindow(dialog)) {
             showPending = false;
@@ -97,7 +97,7 @@ LRESULT RunUntilEnded(HWND dialog) {
     };
     while (LoopGoesOn(dialog, run)) {
         if (g_hook) {
-            FlushWindowUpdates();
+            RunGuarded(FlushWindowUpdates);
             g_hook(dialog);
             if (!LoopGoesOn(dialog, run))
                 break;
@@ -105,13 +105,13 @@ LRESULT RunUntilEnded(HWND dialog) {
         if (DispatchOnePostedMessage()) {
             if (ShouldServeInput() && LoopGoesOn(dialog, run)) {
                 showIfPending();
-                FlushWindowUpdates();
+                RunGuarded(FlushWindowUpdates);
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
             }
             continue;
         }
         showIfPending();
-        FlushWindowUpdates();
+        RunGuarded(FlushWindowUpdates);
         // Each step of a scan queues the next, so with nothing queued the scan has ended.
         FindReleaseKeptDescriptor();
         // Tests drive the loop through the hook, so with a hook the loop never sleeps.

@@ -26,6 +26,9 @@ const EndMark* FindEnd(HWND dialog) {
 
 ModalRun::ModalRun(HWND dialog) : m_dialog(dialog) {
     g_runs.push_back(dialog);
+    // Room for every running dialog's end mark, so that ending a run never allocates: a
+    // dialog that could not be ended for want of memory would run on for ever.
+    g_ends.reserve(g_ends.size() + g_runs.size());
 }
 
 ModalRun::~ModalRun() {

@@ -1,6 +1,7 @@
 #include "platform/win/window_object.h"
 
 #include <algorithm>
+#include <new>
 #include <unordered_set>
 
 #include "platform/base/never_destroyed.h"
@@ -99,12 +100,22 @@ void FlushWindowUpdates() {
     std::vector<WindowObject*> pending = std::move(SpareSyncs());
     pending.clear();
     pending.swap(PendingSyncs());
+    bool outOfMemory = false;
     for (WindowObject* window : pending) {
         window->m_syncPending = false;
-        window->SyncWidget();
+        // A widget that memory runs out for keeps its old state until its window changes
+        // again; the others are still brought up to date.
+        try {
+            CheckWidgetSyncAllocation();
+            window->SyncWidget();
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
     }
     pending.clear();
     SpareSyncs() = std::move(pending);
+    if (outOfMemory)
+        throw std::bad_alloc();
 }
 
 bool WindowObject::IsEnabled() const {

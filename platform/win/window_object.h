@@ -103,7 +103,9 @@ private:
 // Brings every widget whose window changed up to date. The modal loop calls it whenever it lets
 // the display serve input and painting, and before anything else shows the windows (a test's
 // hook, a message box, a menu), so a step of the scan records its figures without waiting for
-// the toolkit, however many steps come between two paints.
+// the toolkit, however many steps come between two paints. When memory runs out for a widget,
+// that widget keeps its old state until its window changes again, every other one is brought
+// up to date, and then std::bad_alloc is thrown.
 void FlushWindowUpdates();
 
 // Top-level windows (dialogs) are owned here until DestroyWindow.

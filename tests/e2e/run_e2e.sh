@@ -433,11 +433,16 @@ nothing-written)
     chmod +x "$XS_TMP/bin/dbus-launch"
     # A home and a temporary folder of the program's own, apart from the window manager's.
     mkdir -m 700 "$XS_TMP/apphome" "$XS_TMP/apptmp"
+    # The system's own launcher, where it is installed, is found by its fixed path, not PATH:
+    # one that runs after the program and not before was started by it.
+    launchers_before=$(pgrep -x dbus-launch | sort)
     start_summary env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR PATH="$XS_TMP/bin:$PATH" \
         HOME="$XS_TMP/apphome" TMPDIR="$XS_TMP/apptmp"
     xs_key Escape
     expect_clean_exit
     [ ! -e "$XS_TMP/launched" ] || fail "a session bus launcher was started"
+    started=$(comm -13 <(echo "$launchers_before") <(pgrep -x dbus-launch | sort))
+    [ -z "$started" ] || fail "a session bus launcher was left running: $started"
     left=$(find "$XS_TMP/apphome" "$XS_TMP/apptmp" -mindepth 1 | head -5)
     [ -z "$left" ] || fail "written: $left"
     [ ! -s "$XS_TMP/app.log" ] || fail "the program wrote: $(head -3 "$XS_TMP/app.log")"
@@ -445,8 +450,13 @@ nothing-written)
 fewest-descriptors)
     # At the fewest descriptors the program accepts (16, the three standard ones among them),
     # the scan, the About box and the help message box all work. Descriptors this script
-    # inherited are closed first, so that the program has the limit to itself.
-    start_summary prlimit --nofile=16 bash -c \
+    # inherited are closed first, so that the program has the limit to itself. A sanitized
+    # build gets two more for each of the find service's workers (at most 12): as each worker's
+    # thread ends, the sanitizer checks its state's vtable through a pipe of its own, and when
+    # the pipe cannot be made it reports a sound object as broken.
+    fewest=16
+    ldd "$program" 2>/dev/null | grep -q 'libasan\|libubsan' && fewest=$((16 + 2 * 12))
+    start_summary prlimit --nofile=$fewest bash -c \
         'for f in /proc/$$/fd/*; do n=${f##*/}; [ "$n" -gt 2 ] && eval "exec $n>&-"; done; exec "$@"' bash
     open_about button
     close_about Escape
