@@ -27,6 +27,7 @@ cases=(
     menu-close
     menu-move
     menu-shift-f10
+    menu-key
     valgrind
     no-display
     display-names-nothing
@@ -386,10 +387,14 @@ menu-move)
     xs_key Escape
     expect_clean_exit
     ;;
-menu-shift-f10)
+menu-shift-f10 | menu-key)
+    # The two keys that open the system menu from the keyboard, whatever the window manager
+    # does with Alt+Space.
+    key=shift+F10
+    [ "$case_name" = menu-key ] && key=Menu
     start_summary
-    xs_key shift+F10
-    xs_poll "$XS_WAIT" has_popup || fail "no menu opened on Shift+F10"
+    xs_key "$key"
+    xs_poll "$XS_WAIT" has_popup || fail "no menu opened on $key"
     xs_key Escape
     xs_poll "$XS_WAIT" only_summary_left || fail "Esc did not close the menu"
     xs_poll 1 xs_dead "$XS_APP_PID" && fail "the Esc that closed the menu ended the program"
