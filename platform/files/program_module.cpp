@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <sys/mman.h>
@@ -84,12 +85,41 @@ bool MemoryRanShort(std::string_view reason) {
     EndWith(reason);
 }
 
+// Opens module from the first folder of the executable's own library search path that holds
+// it. The system's loader searches the path of the object that calls it, and under the
+// sanitizers that is their runtime, which intercepts the call; so the executable reads its own
+// search path (RTLD_DI_SERINFO: the same folders in the same order, $ORIGIN made its folder)
+// and opens the program proper by its full path. Where no folder holds it, the plain name
+// gives the loader's own reason.
+void* OpenProgramModule(const char* module) {
+    constexpr int kMode = RTLD_NOW | RTLD_LOCAL;
+    void* self = dlopen(nullptr, RTLD_NOW);
+    Dl_serinfo size{};
+    if (self == nullptr || dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0)
+        return dlopen(module, kMode);
+    std::unique_ptr<void, decltype(&std::free)> buffer(std::malloc(size.dls_size), std::free);
+    auto* info = static_cast<Dl_serinfo*>(buffer.get());
+    if (info == nullptr)
+        return dlopen(module, kMode);
+    info->dls_size = size.dls_size;
+    info->dls_cnt = size.dls_cnt;
+    if (dlinfo(self, RTLD_DI_SERINFO, info) != 0)
+        return dlopen(module, kMode);
+    for (unsigned i = 0; i < info->dls_cnt; ++i) {
+        char path[PATH_MAX];
+        int n = std::snprintf(path, sizeof path, "%s/%s", info->dls_serpath[i].dls_name, module);
+        if (n > 0 && static_cast<std::size_t>(n) < sizeof path && access(path, F_OK) == 0)
+            return dlopen(path, kMode);
+    }
+    return dlopen(module, kMode);
+}
+
 } // namespace
 
 int RunProgramModule(const char* module, int argc, char** argv) {
     SettleName(argc > 0 ? argv[0] : nullptr);
     std::terminate_handler previous = std::set_terminate(OnTerminate);
-    void* handle = dlopen(module, RTLD_NOW | RTLD_LOCAL);
+    void* handle = OpenProgramModule(module);
     if (!handle)
         EndForLoadFailure();
     auto entry = reinterpret_cast<PROGRAMENTRY>(dlsym(handle, kProgramEntry));

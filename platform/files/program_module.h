@@ -13,10 +13,11 @@
 using PROGRAMENTRY = int (*)(int argc, char** argv, unsigned closedStreams);
 inline constexpr char kProgramEntry[] = "CobblebyProgramEntry";
 
-// Loads the shared object named module, found through the executable's library search path,
-// with all its libraries bound now, and returns what its entry returns. When it cannot be
-// loaded, or has no entry, the process ends with status 1 after one line on standard error:
-// "name: Out of memory." when the address space or memory ran short, otherwise "name: " and
-// the loader's reason, name being the executable's file name without its extension. Memory
-// that runs out in the constructors of what is loaded ends it the same way.
+// Loads the shared object named module, found through the executable's own library search
+// path whoever intercepts the loader, with all its libraries bound now, and returns what its
+// entry returns. When it cannot be loaded, or has no entry, the process ends with status 1
+// after one line on standard error: "name: Out of memory." when the address space or memory
+// ran short, otherwise "name: " and the loader's reason, name being the executable's file name
+// without its extension. Memory that runs out in the constructors of what is loaded ends it
+// the same way.
 int RunProgramModule(const char* module, int argc, char** argv);
