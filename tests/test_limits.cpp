@@ -265,9 +265,10 @@ TEST_F(DeepChain, ScarceAddressSpaceEndsTheWindowWithOutOfMemoryOrNoDisplay) {
 
 // When the program proper cannot be loaded for any other reason, the executable says what the
 // system's loader said, in one line, and ends with status 1: here an executable copied to a
-// folder without it.
+// folder without it (in the build folder, where programs may run; a temporary folder may
+// forbid it).
 TEST_F(DeepChain, AMissingProgramProperIsNamed) {
-    TempTree alone;
+    TempTree alone(std::filesystem::path(COBBLEBY_REPORT).parent_path().parent_path());
     std::string copy = alone.str() + "/cobbleby-report";
     std::filesystem::copy_file(COBBLEBY_REPORT, copy);
     std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
