@@ -207,13 +207,14 @@ std::string LastLine(std::string text) {
     return newline == std::string::npos ? text : text.substr(newline + 1);
 }
 
-// The limits on address space tried: every 4 MiB through the range where the toolkit's
-// libraries stop fitting (about 76 MiB) and the scan starts to fit (about 88), then every 8 MiB.
+// The limits on address space tried: every 2 MiB through the range where the toolkit's
+// libraries stop fitting (below about 76 MiB) and where they fit but leave too little room to
+// start (below about 92), then every 8 MiB.
 std::vector<rlim_t> AddressSpaceLimitsMiB() {
     std::vector<rlim_t> limits;
-    for (rlim_t mib = 64; mib < 96; mib += 4)
+    for (rlim_t mib = 64; mib < 100; mib += 2)
         limits.push_back(mib);
-    for (rlim_t mib = 96; mib <= 320; mib += 8)
+    for (rlim_t mib = 104; mib <= 320; mib += 8)
         limits.push_back(mib);
     return limits;
 }

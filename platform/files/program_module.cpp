@@ -125,6 +125,14 @@ int RunProgramModule(const char* module, int argc, char** argv) {
     auto entry = reinterpret_cast<PROGRAMENTRY>(dlsym(handle, kProgramEntry));
     if (!entry)
         EndForLoadFailure();
+    // Loaded, the program proper still needs room to start: its heap, its threads' stacks,
+    // the toolkit's first allocations. Among those is each new thread's block of the
+    // toolkit's thread-local data, which the C library allocates on the thread's first use of
+    // it and, failing that, ends the process for with a line of its own (status 127). So with
+    // less room than starting takes, with a margin, the program ends at once instead.
+    constexpr std::size_t kRoomToStartBytes = 16u << 20;
+    if (!CanMap(kRoomToStartBytes))
+        EndWith("Out of memory.");
     std::set_terminate(previous);
     // The program proper stays loaded until the process ends: its objects live until exit.
     return entry(argc, argv, StandardStreamsClosedAtStart());
