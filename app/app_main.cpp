@@ -5,6 +5,6 @@
 
 CSummaryApp theApp;
 
-int main(int argc, char** argv) {
+int ProgramMain(int argc, char** argv) {
     return AfxWinMain(argc, argv);
 }

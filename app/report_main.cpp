@@ -5,7 +5,7 @@
 
 CReportApp theApp;
 
-int main(int argc, char** argv) {
+int ProgramMain(int argc, char** argv) {
     if (!CReportApp::HasStandardOutput())
         return 1;
     return AfxWinMain(argc, argv, "offscreen");

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -33,10 +34,16 @@ struct Outcome {
     std::string err;
 };
 
+// The environment variables that name a display: without them the window's program ends at
+// once, saying there is none, where it gets that far.
+const std::vector<const char*> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+
 // Runs program with one argument in folder cwd, with the resource's soft and hard limits set
-// to limit, and only the three standard descriptors open.
+// to limit, the variables unset taken out of its environment, and only the three standard
+// descriptors open.
 Outcome RunLimited(const char* program, const std::string& cwd, const std::string& arg,
-                   int resource, rlim_t limit, int seconds = 60) {
+                   int resource, rlim_t limit, int seconds = 60,
+                   const std::vector<const char*>& unset = {}) {
     Outcome outcome;
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
@@ -49,6 +56,8 @@ Outcome RunLimited(const char* program, const std::string& cwd, const std::strin
         dup2(devnull, 0);
         for (int fd = 3; fd < 1024; ++fd)
             close(fd);
+        for (const char* name : unset)
+            unsetenv(name);
         rlimit value{limit, limit};
         if (chdir(cwd.c_str()) != 0 || setrlimit(resource, &value) != 0)
             _exit(125);
@@ -190,29 +199,86 @@ TEST_F(DeepChain, TheFewestDescriptorsAcceptedAreEnough) {
     EXPECT_EQ(Field(run.out, "total_files"), "1 ");
 }
 
+// The last line of text, without its newline.
+std::string LastLine(std::string text) {
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    std::size_t newline = text.rfind('\n');
+    return newline == std::string::npos ? text : text.substr(newline + 1);
+}
+
+// The limits on address space tried: every 2 MiB through the range where the toolkit's
+// libraries stop fitting (below about 76 MiB) and where they fit but leave too little room to
+// start (below about 92), then every 8 MiB.
+std::vector<rlim_t> AddressSpaceLimitsMiB() {
+    std::vector<rlim_t> limits;
+    for (rlim_t mib = 64; mib < 100; mib += 2)
+        limits.push_back(mib);
+    for (rlim_t mib = 104; mib <= 320; mib += 8)
+        limits.push_back(mib);
+    return limits;
+}
+
 // Every limit on address space from 64 MiB up: the report ends, by itself, with the exact
-// figures or with "Out of memory." on standard error. Below about 80 MiB the system's loader
-// cannot map the toolkit's libraries and ends the program before any of its code runs, with a
-// line of its own and status 127.
+// figures or with "Out of memory." on standard error and status 1, also where the toolkit's
+// libraries cannot even be mapped.
 TEST_F(DeepChain, ScarceAddressSpaceEndsWithFiguresOrOutOfMemory) {
     if (kSanitized)
         GTEST_SKIP() << "the sanitizers reserve more address space than any of these limits";
-    for (rlim_t mib = 64; mib <= 320; mib += 8) {
+    for (rlim_t mib : AddressSpaceLimitsMiB()) {
         Outcome run = RunLimited(COBBLEBY_REPORT, s_tree->str(), "few", RLIMIT_AS, mib << 20);
         SCOPED_TRACE(std::to_string(mib) + " MiB: " + run.err);
         ASSERT_TRUE(run.ended) << "still running";
         ASSERT_TRUE(WIFEXITED(run.status)) << "signal " << WTERMSIG(run.status);
-        if (WEXITSTATUS(run.status) == 127) {
-            EXPECT_NE(run.err.find("error while loading shared libraries"), std::string::npos);
-            continue;
-        }
         if (WEXITSTATUS(run.status) == 0 && run.out.find("caption\t") != std::string::npos) {
             EXPECT_EQ(Field(run.out, "total_files"), "2 ");
             EXPECT_EQ(Field(run.out, "total_k"), "2 ");
             continue;
         }
-        EXPECT_NE(run.err.find("Out of memory."), std::string::npos);
+        EXPECT_EQ(WEXITSTATUS(run.status), 1);
+        EXPECT_EQ(LastLine(run.err), "cobbleby-report: Out of memory.");
     }
+}
+
+// The window's program under the same limits, with no display named: it ends with "Out of
+// memory." where it cannot load or start, and otherwise gets as far as the display, which is
+// not there; status 1 either way.
+TEST_F(DeepChain, ScarceAddressSpaceEndsTheWindowWithOutOfMemoryOrNoDisplay) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizers reserve more address space than any of these limits";
+    bool outOfMemory = false;
+    for (rlim_t mib : AddressSpaceLimitsMiB()) {
+        Outcome run =
+            RunLimited(COBBLEBY_WINDOW, s_tree->str(), "few", RLIMIT_AS, mib << 20, 60, kNoDisplay);
+        SCOPED_TRACE(std::to_string(mib) + " MiB: " + run.err);
+        ASSERT_TRUE(run.ended) << "still running";
+        ASSERT_TRUE(WIFEXITED(run.status)) << "signal " << WTERMSIG(run.status);
+        EXPECT_EQ(WEXITSTATUS(run.status), 1);
+        std::string last = LastLine(run.err);
+        outOfMemory = outOfMemory || last == "cobbleby: Out of memory.";
+        if (last != "cobbleby: Out of memory.") {
+            EXPECT_EQ(last, "cobbleby: cannot open display (DISPLAY is not set)");
+        }
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_TRUE(outOfMemory) << "no limit was low enough to leave the window short of memory";
+}
+
+// When the program proper cannot be loaded for any other reason, the executable says what the
+// system's loader said, in one line, and ends with status 1: here an executable copied to a
+// folder without it (in the build folder, where programs may run; a temporary folder may
+// forbid it).
+TEST_F(DeepChain, AMissingProgramProperIsNamed) {
+    TempTree alone(std::filesystem::path(COBBLEBY_REPORT).parent_path().parent_path());
+    std::string copy = alone.str() + "/cobbleby-report";
+    std::filesystem::copy_file(COBBLEBY_REPORT, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    Outcome run = RunLimited(copy.c_str(), s_tree->str(), "few", RLIMIT_NOFILE, 64);
+    ASSERT_TRUE(run.ended && WIFEXITED(run.status)) << run.err;
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    EXPECT_EQ(run.err, "cobbleby-report: cobbleby-report.so: cannot open shared object file: No "
+                       "such file or directory\n");
+    EXPECT_EQ(run.out, "");
 }
 
 } // namespace

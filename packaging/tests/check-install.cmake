@@ -1,10 +1,12 @@
 # Installs the build into a scratch folder with DESTDIR and checks what lands there:
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DAPP_ID=... -DICON_NAME=... -DPROGRAMS=a;b
+#         [-DPROGRAM_MODULES=lib/cobbleby/a.so;lib/cobbleby/b.so]
 #         -DDATADIR=share -DBINDIR=bin -DMANDIR=share/man -DMAN_PAGES=a.1;b.1
 #         [-DAPPSTREAMCLI=path] -P this
 # Every expected file must be installed and nothing else; each PNG must have the size of its
 # theme folder; the desktop entry's Exec and Icon, and the metainfo's id and launchable, must
-# name what is installed; and AppStream must accept the installed tree.
+# name what is installed; AppStream must accept the installed tree; and the installed report
+# must run, finding its program proper where it was installed.
 cmake_minimum_required(VERSION 3.25)
 set(prefix /usr)
 set(root "${WORK_DIR}${prefix}")
@@ -33,6 +35,7 @@ list(APPEND expected ${DATADIR}/icons/hicolor/scalable/apps/${ICON_NAME}.svg)
 foreach(program IN LISTS PROGRAMS)
     list(APPEND expected ${BINDIR}/${program})
 endforeach()
+list(APPEND expected ${PROGRAM_MODULES})
 foreach(page IN LISTS MAN_PAGES)
     list(APPEND expected ${MANDIR}/man1/${page}.gz)
 endforeach()
@@ -105,6 +108,18 @@ else()
         RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(NOT status EQUAL 0)
         fail("appstreamcli validate-tree rejects the installed tree:\n${output}")
+    endif()
+endif()
+
+# The installed report, run from the scratch folder, prints the figures of a folder there: the
+# executable finds the program proper relative to itself.
+if("cobbleby-report" IN_LIST PROGRAMS AND EXISTS "${root}/${BINDIR}/cobbleby-report")
+    file(MAKE_DIRECTORY "${WORK_DIR}/folder/sub")
+    file(WRITE "${WORK_DIR}/folder/sub/five" "12345")
+    execute_process(COMMAND "${root}/${BINDIR}/cobbleby-report" "${WORK_DIR}/folder"
+        RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    if(NOT status EQUAL 0 OR NOT output MATCHES "\nsub_files\t1\n")
+        fail("the installed cobbleby-report does not run (exit status ${status}): ${errors}${output}")
     endif()
 endif()
 

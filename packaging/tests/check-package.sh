@@ -29,6 +29,7 @@ fail() {
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in usr/bin/cobbleby usr/bin/cobbleby-report \
+    usr/lib/cobbleby/cobbleby.so usr/lib/cobbleby/cobbleby-report.so \
     usr/share/applications/io.github.cobbleby.Cobbleby.desktop \
     usr/share/metainfo/io.github.cobbleby.Cobbleby.metainfo.xml \
     usr/share/icons/hicolor/48x48/apps/cobbleby.png \

@@ -14,3 +14,8 @@
 // pszDisplay names the display platform to use instead of the one the environment gives, as
 // "offscreen" for a program that shows no window to anyone; null keeps the environment's.
 int AfxWinMain(int argc, char** argv, const char* pszDisplay = nullptr);
+
+// Each program defines ProgramMain as it would define main: the program's executable loads the
+// program proper and calls it with the command line (platform/files/program_module.h), and
+// what it returns is the exit status.
+int ProgramMain(int argc, char** argv);

@@ -14,15 +14,6 @@ bool IsClosed(int fd) {
     return fcntl(fd, F_GETFD) == -1 && errno == EBADF;
 }
 
-// The executable's pre-initialisers run before the start-up code of every shared library, so
-// not even the toolkit's libraries open a descriptor before the standard ones are in place.
-void OpenAtProcessStart(int, char**, char**) {
-    OpenClosedStandardStreams();
-}
-
-[[gnu::used, gnu::section(".preinit_array")]] void (*const g_pfnOpenAtProcessStart)(
-    int, char**, char**) = OpenAtProcessStart;
-
 } // namespace
 
 void OpenClosedStandardStreams() {
@@ -39,6 +30,14 @@ void OpenClosedStandardStreams() {
             close(opened);
         }
     }
+}
+
+unsigned StandardStreamsClosedAtStart() {
+    return g_closedAtStart;
+}
+
+void NoteStandardStreamsClosedAtStart(unsigned closed) {
+    g_closedAtStart |= closed & 7u;
 }
 
 bool StartedWithoutStandardStream(int fd) {
