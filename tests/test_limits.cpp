@@ -189,12 +189,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, FewDescriptors,
 // At the fewest descriptors the programs accept, the scan is whole, the deep chain included
 // (the walk gives up older enumerations and takes them back).
 TEST_F(DeepChain, TheFewestDescriptorsAcceptedAreEnough) {
-    Outcome run = RunLimited(COBBLEBY_REPORT, s_tree->str(), "few", RLIMIT_NOFILE, 16);
+    // The sanitizers' runtime opens descriptors of its own as the read-ahead's threads end;
+    // with none left it reports a fault of its own making, so it is given room for them.
+    const rlim_t nFewest = kSanitized ? 16 + 2 * 12 : 16;
+    Outcome run = RunLimited(COBBLEBY_REPORT, s_tree->str(), "few", RLIMIT_NOFILE, nFewest);
     ASSERT_TRUE(run.ended && WIFEXITED(run.status)) << run.err;
     EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
     EXPECT_EQ(Field(run.out, "total_files"), "2 ");
     EXPECT_EQ(Field(run.out, "total_k"), "2 ");
-    run = RunLimited(COBBLEBY_REPORT, s_tree->str(), "c", RLIMIT_NOFILE, 16);
+    run = RunLimited(COBBLEBY_REPORT, s_tree->str(), "c", RLIMIT_NOFILE, nFewest);
     ASSERT_TRUE(run.ended && WIFEXITED(run.status)) << run.err;
     EXPECT_EQ(Field(run.out, "total_files"), "1 ");
 }
