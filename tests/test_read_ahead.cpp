@@ -105,6 +105,15 @@ void Wider(TempTree& t) {
     WideFolder(t, "step", 30000);
 }
 
+// Folders a little past the room each thread keeps to gather a listing in, and far below the
+// cap: gathered there, then read on in the listing's own room. One is a folder of the top, which
+// the walker lists itself; the rest are read by workers.
+void Middling(TempTree& t) {
+    WideFolder(t, "mid", 250);
+    WideFolder(t, "up/mid", 250);
+    WideFolder(t, "up/mid/sub3/again", 400);
+}
+
 void Deep(TempTree& t) {
     int fd = t.Chain("", "dd", 600);
     TempTree::FileAt(fd, "bottom", 9);
@@ -127,7 +136,8 @@ TEST_P(SameCalls, WithAndWithoutWorkers) {
 
 INSTANTIATE_TEST_SUITE_P(Trees, SameCalls,
                          ::testing::Values(TreeCase{"Bushy", Bushy}, TreeCase{"Wide", Wide},
-                                           TreeCase{"Wider", Wider}, TreeCase{"Deep", Deep}),
+                                           TreeCase{"Wider", Wider}, TreeCase{"Middling", Middling},
+                                           TreeCase{"Deep", Deep}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Another process creates, renames and deletes files and folders, and swaps folders for links

@@ -1,19 +1,47 @@
 #include "platform/files/listing.h"
 
 #include <climits>
+#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 
-void Listing::ReadFrom(DirStream& stream, std::size_t maxBytes, const std::atomic<bool>* cancel) {
+namespace {
+
+// A listing is gathered in buffers its thread keeps from one folder to the next, and then
+// copied into room of its exact size: a folder's records and names are allocated once each,
+// not grown step by step, which spares most of the allocator's work on a walk of many small
+// folders. A folder larger than this is read on in the listing's own room, so that what a
+// thread keeps stays small.
+constexpr std::size_t kSpareLimit = 32 << 10;
+
+} // namespace
+
+struct Listing::Spare {
+    std::string names;
+    std::vector<Record> entries;
+};
+
+Listing::Spare& Listing::ThreadSpare() {
+    thread_local Spare spare;
+    return spare;
+}
+
+Listing::Stop Listing::ReadInto(DirStream& stream, std::string& names, std::vector<Record>& entries,
+                                std::size_t maxBytes, std::size_t spareLimit,
+                                const std::atomic<bool>* cancel) {
     DirEntry entry{};
-    while (bytes() < maxBytes) {
+    for (;;) {
+        std::size_t used = names.size() + entries.size() * sizeof(Record);
+        if (used >= spareLimit)
+            return Stop::Spill;
+        if (&names == &m_names ? bytes() >= maxBytes : used >= maxBytes)
+            return Stop::Cap;
         if (cancel && cancel->load(std::memory_order_relaxed))
-            return;
-        if (!stream.Next(entry)) {
-            m_complete = true;
-            return;
-        }
+            return Stop::Cancel;
+        if (!stream.Next(entry))
+            return Stop::End;
         if (entry.name.size() > NAME_MAX)
             continue;
         bool directory = entry.type == DT_DIR;
@@ -27,20 +55,54 @@ void Listing::ReadFrom(DirStream& stream, std::size_t maxBytes, const std::atomi
         }
         // The record goes in only with its name, so that a listing left by running out of
         // memory holds whole entries.
-        std::size_t offset = m_names.size();
-        m_names.append(entry.name);
+        std::size_t offset = names.size();
+        names.append(entry.name);
         try {
-            m_entries.push_back({static_cast<std::uint32_t>(offset),
-                                 static_cast<std::uint16_t>(entry.name.size()), directory, size});
+            entries.push_back({static_cast<std::uint32_t>(offset),
+                               static_cast<std::uint16_t>(entry.name.size()), directory, size});
         } catch (...) {
-            m_names.resize(offset);
+            names.resize(offset);
             throw;
         }
         // Counted here, by the thread that reads, so that the walker need not count.
         if (directory && entry.name[0] != '.')
             ++m_descended;
     }
-    m_resumeAt = stream.position();
+}
+
+void Listing::Keep(const Spare& spare) {
+    std::string names(spare.names);
+    std::vector<Record> entries(spare.entries.begin(), spare.entries.end());
+    m_names.swap(names);
+    m_entries.swap(entries);
+}
+
+void Listing::ReadFrom(DirStream& stream, std::size_t maxBytes, const std::atomic<bool>* cancel) {
+    Stop stop = Stop::Spill;
+    if (m_entries.empty() && m_names.empty()) {
+        Spare& spare = ThreadSpare();
+        spare.names.clear();
+        spare.entries.clear();
+        try {
+            stop = ReadInto(stream, spare.names, spare.entries, maxBytes, kSpareLimit, cancel);
+        } catch (const std::bad_alloc&) {
+            // What was gathered is kept if there is room for it; the failure is told all the
+            // same.
+            try {
+                Keep(spare);
+            } catch (const std::bad_alloc&) {
+                m_descended = 0;
+            }
+            throw;
+        }
+        Keep(spare);
+    }
+    if (stop == Stop::Spill)
+        stop = ReadInto(stream, m_names, m_entries, maxBytes, SIZE_MAX, cancel);
+    if (stop == Stop::End)
+        m_complete = true;
+    else if (stop == Stop::Cap)
+        m_resumeAt = stream.position();
 }
 
 ListedEntry Listing::at(std::size_t i) const {

@@ -26,7 +26,8 @@ public:
     // end, until the listing holds maxBytes (it is then incomplete, and the stream stands just
     // after the last entry it holds, at resumeAt), or until cancel is set (incomplete too).
     // Running out of memory throws std::bad_alloc with the listing incomplete and holding whole
-    // entries only; the entry being added is lost from the stream.
+    // entries only, or none; the entry being added is lost from the stream. Each thread keeps
+    // a little room of its own (see listing.cpp) to gather small listings in.
     void ReadFrom(DirStream& stream, std::size_t maxBytes,
                   const std::atomic<bool>* cancel = nullptr);
 
@@ -49,6 +50,17 @@ private:
         bool directory;
         std::int64_t size;
     };
+    // Why a read stopped: the folder's end, the cap, a cancel, or the room a thread keeps for
+    // gathering listings filled.
+    enum class Stop { End, Cap, Cancel, Spill };
+    struct Spare;
+
+    static Spare& ThreadSpare();
+    Stop ReadInto(DirStream& stream, std::string& names, std::vector<Record>& entries,
+                  std::size_t maxBytes, std::size_t spareLimit, const std::atomic<bool>* cancel);
+    // Takes a copy of what spare gathered, in room of its exact size, or throws
+    // std::bad_alloc and holds what it held.
+    void Keep(const Spare& spare);
 
     std::string m_names;
     std::vector<Record> m_entries;
