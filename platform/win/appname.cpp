@@ -1,8 +1,6 @@
 #include "platform/win/appname.h"
 
-#include <algorithm>
 #include <climits>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,15 +10,7 @@ const char* AppNameFromPath(const char* path, char* buffer, int size) {
     std::string_view whole = path ? path : "";
     std::size_t slash = whole.rfind('/');
     std::string_view name = slash == std::string_view::npos ? whole : whole.substr(slash + 1);
-    std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos && dot > 0)
-        name = name.substr(0, dot);
-    if (size <= 0)
-        return buffer;
-    std::size_t n = std::min(name.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, name.data(), n);
-    buffer[n] = '\0';
-    return buffer;
+    return AppNameFromFileName(name, buffer, size);
 }
 
 const char* AfxGetAppName() {

@@ -72,13 +72,7 @@ fail() {
     exit 1
 }
 
-finish() {
-    local status=$?
-    xs_stop || status=1
-    exit $status
-}
-trap finish EXIT
-trap 'fail "interrupted"' TERM INT HUP
+xs_stop_on_exit
 
 # The folder tree: two files of its own, three subfolders, one of them with a folder inside,
 # under a name with a blank, which the caption has to show whole.

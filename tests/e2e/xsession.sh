@@ -268,3 +268,16 @@ xs_check_nothing_left() {
         return 1
     fi
 }
+
+# Ends the session when the script exits, keeping the script's status (a session that does not
+# stop cleanly fails it), and fails the case through the script's own fail() on a signal.
+xs_stop_on_exit() {
+    trap xs_finish EXIT
+    trap 'fail "interrupted"' TERM INT HUP
+}
+
+xs_finish() {
+    local status=$?
+    xs_stop || status=1
+    exit $status
+}

@@ -38,13 +38,7 @@ fail() {
     fi
     exit 1
 }
-finish() {
-    local status=$?
-    xs_stop || status=1
-    exit $status
-}
-trap finish EXIT
-trap 'fail "interrupted"' TERM INT HUP
+xs_stop_on_exit
 
 xs_start || fail "no X session"
 mkdir -p "$HOME/.config/openbox"

@@ -1,7 +1,6 @@
 #include "platform/win/appname.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,15 +16,7 @@ const char* AppNameFromPath(const char* path, char* buffer, int size) {
                                                                 : std::max(backslash, slash);
     std::string_view name =
         separator == std::string_view::npos ? whole : whole.substr(separator + 1);
-    std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos && dot > 0)
-        name = name.substr(0, dot);
-    if (size <= 0)
-        return buffer;
-    std::size_t n = std::min(name.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, name.data(), n);
-    buffer[n] = '\0';
-    return buffer;
+    return AppNameFromFileName(name, buffer, size);
 }
 
 const char* AfxGetAppName() {
