@@ -2,6 +2,7 @@
 // survive a tree that changes under them and a low descriptor limit, and leave no thread or
 // descriptor behind.
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -34,8 +35,19 @@ void RecordSubfolder(const WIN32_FIND_DATAA*, LPCSTR pszPath, int nPhase) {
     QueueSubfolder(nullptr, pszPath, nPhase);
 }
 
-std::vector<std::string> Calls(const std::string& folder, int workers) {
-    SetFindReadAheadWorkers(workers);
+// How the program is started: with the read-ahead begun under the folder at its start, the
+// walk following at once or once the workers have had time to read all of it; or with the
+// read-ahead begun already by the caller, which setting the workers would stop.
+enum class Start { Plain, Early, EarlyThenPause, Begun };
+
+std::vector<std::string> Calls(const std::string& folder, int workers,
+                               Start start = Start::Plain) {
+    if (start != Start::Begun)
+        SetFindReadAheadWorkers(workers);
+    if (start == Start::Early || start == Start::EarlyThenPause)
+        FindReadAheadAtStart(folder);
+    if (start == Start::EarlyThenPause)
+        usleep(100000);
     g_calls.clear();
     g_subfolderList.RemoveAll();
     WalkFolder(folder.c_str(), "*.*", RecordFile, RecordSubfolder, WALK_SUBFOLDERS);
@@ -130,6 +142,8 @@ TEST_P(SameCalls, WithAndWithoutWorkers) {
     ASSERT_GT(inline_.size(), 2u);
     for (int workers : {1, 4, 8})
         EXPECT_EQ(Calls(t.str(), workers), inline_) << workers << " workers";
+    EXPECT_EQ(Calls(t.str(), 4, Start::Early), inline_) << "begun at the start";
+    EXPECT_EQ(Calls(t.str(), 4, Start::EarlyThenPause), inline_) << "read at the start";
     EXPECT_EQ(DescriptorsInto(t.root()), 0);
     FindStopReadAhead();
 }
@@ -139,6 +153,51 @@ INSTANTIATE_TEST_SUITE_P(Trees, SameCalls,
                                            TreeCase{"Wider", Wider}, TreeCase{"Middling", Middling},
                                            TreeCase{"Deep", Deep}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A top folder changed after the read-ahead begun at the start has listed it is walked as it is
+// now: the new file and the new folder's tree are counted, the removed folder's is not.
+TEST(ReadAheadAtStart, ATopFolderChangedSinceItWasReadIsWalkedAsItIsNow) {
+    TempTree t;
+    Bushy(t);
+    t.File("old/f", 100);
+    // The folder's times tick coarsely, so a folder changed within the current tick is not read
+    // ahead, and a change within the tick of its listing would not show: the pauses keep the
+    // changes apart from the listing.
+    usleep(20000);
+    SetFindReadAheadWorkers(4);
+    FindReadAheadAtStart(t.str());
+    usleep(100000);
+    std::filesystem::remove_all(t / "old");
+    usleep(20000);
+    t.File("new file", 1000);
+    t.File("new/deep/f", 10000);
+    std::vector<std::string> got = Calls(t.str(), 4, Start::Begun);
+    EXPECT_EQ(got, Calls(t.str(), 0));
+    EXPECT_NE(std::find(got.begin(), got.end(), "F " + t.str() + "\\new\\deep\\f 10000 0 128"),
+              got.end());
+    FindStopReadAhead();
+    EXPECT_EQ(DescriptorsInto(t.root()), 0);
+}
+
+// A read-ahead begun at the start under another folder than the one walked first is ended
+// unused, and one the program never walks stops with the rest, leaving nothing open.
+TEST(ReadAheadAtStart, AReadAheadNotWalkedIsEndedAndLeavesNothingOpen) {
+    TempTree walked;
+    Bushy(walked);
+    TempTree other;
+    Bushy(other);
+    std::vector<std::string> want = Calls(walked.str(), 0);
+    SetFindReadAheadWorkers(4);
+    FindReadAheadAtStart(other.str());
+    EXPECT_EQ(Calls(walked.str(), 4), want);
+    EXPECT_EQ(DescriptorsInto(other.root()), 0);
+    FindReadAheadAtStart(other.str());
+    EXPECT_GT(FindReadAheadThreadCount(), 0);
+    FindStopReadAhead();
+    EXPECT_EQ(FindReadAheadThreadCount(), 0);
+    EXPECT_EQ(DescriptorsInto(other.root()), 0);
+    EXPECT_EQ(DescriptorsInto(walked.root()), 0);
+}
 
 // Another process creates, renames and deletes files and folders, and swaps folders for links
 // to a folder outside the tree, while the scans run: no crash, no hang, no link followed, and

@@ -5,11 +5,15 @@
 #include <type_traits>
 
 #include "platform/afx/winmain.h"
+#include "platform/files/find.h"
 #include "platform/files/program_module.h"
 #include "platform/files/standard_streams.h"
 
 extern "C" [[gnu::visibility("default")]] int CobblebyProgramEntry(int argc, char** argv,
-                                                                   unsigned closedStreams) {
+                                                                   unsigned closedStreams,
+                                                                   ReadAhead* readAhead) {
+    // The executable began reading ahead under the folder to be walked while it loaded this.
+    FindShareReadAhead(readAhead);
     // The executable put /dev/null in place of the streams it was started without; they stay
     // missing to the program all the same.
     NoteStandardStreamsClosedAtStart(closedStreams);

@@ -101,11 +101,19 @@ std::shared_ptr<Anchor>& RecentAnchor() {
     return anchor;
 }
 
+// Stops the read-ahead as the statics of this module are destroyed, for one that outlives
+// them: the one the program's executable shares with the program proper.
+struct StopsAtExit {
+    ~StopsAtExit() { ReadAhead::Instance().Stop(); }
+};
+
 // The read-ahead lists folders through descriptors that the open enumerations and the recent
-// anchor hold, so it is made after them, to be destroyed, its workers joined, before them.
+// anchor hold, so it is made, or told to stop, after them, to be stopped, its workers joined,
+// before they are destroyed.
 ReadAhead& Ahead() {
     OpenEnumerations();
     RecentAnchor();
+    static StopsAtExit stops;
     return ReadAhead::Instance();
 }
 
@@ -129,13 +137,17 @@ void EndReadAhead(std::uint64_t session) {
 // descriptor even while enumerations found in it still refer to it. The new anchor is made
 // whole before it takes the place of the one before, so that running out of memory leaves that
 // one as it was.
-const std::shared_ptr<Anchor>& FoundAnchor(std::string_view folder, dev_t dev, ino_t ino) {
+// A read-ahead begun early at this folder (session) goes on: it lists through a descriptor
+// of its own.
+const std::shared_ptr<Anchor>& FoundAnchor(std::string_view folder, dev_t dev, ino_t ino,
+                                           std::uint64_t session) {
     auto fresh = std::make_shared<Anchor>();
     fresh->folder = std::string(folder);
     fresh->dev = dev;
     fresh->ino = ino;
     auto& recent = RecentAnchor();
-    Ahead().End();
+    if (!session)
+        Ahead().End();
     if (recent)
         recent->fd.reset();
     recent = std::move(fresh);
@@ -335,7 +347,11 @@ bool Advance(Enumeration& e, WIN32_FIND_DATAA* data) {
     // Entries in memory need no descriptor; only the rest of a partial listing does.
     if (e.listing) {
         if (e.listed < e.listing->size()) {
-            Fill(e, e.listing->at(e.listed++), data);
+            ListedEntry entry = e.listing->at(e.listed++);
+            Fill(e, entry, data);
+            // A top folder listed ahead: its subfolders were queued as the worker read them.
+            if (e.founded && IsDescended(entry))
+                e.founded->pending.Listed(entry.name);
             return true;
         }
         if (e.listing->complete())
@@ -373,21 +389,33 @@ void Forget(std::uint64_t session, std::string_view path, const Listing& listing
 }
 
 // Where a folder the walker opened itself stands in the read-ahead: its root, which is streamed
-// as without it, its subfolders queued as they are met; a folder whose listing was asked for
-// already; or one whose listing is still to be asked for.
-enum class Place { Root, Asked, Ask };
+// as without it, its subfolders queued as they are met; the root of a read-ahead begun early,
+// whose listing is taken like any other's when it is still the folder's; a folder whose listing
+// was asked for already; or one whose listing is still to be asked for.
+enum class Place { Root, EarlyRoot, Asked, Ask };
 
 // Places a folder the walker opened itself in the read-ahead. A listing asked for here is taken
 // if it is of the very folder the walker opened; otherwise the walker reads the listing now and
 // queues its subfolders for the workers.
 void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, Place place) {
     ReadAhead& ahead = Ahead();
-    if (!session || (path.empty() && place != Place::Root))
+    if (!session || (path.empty() && place != Place::Root && place != Place::EarlyRoot))
         return;
     e.session = session;
     e.aheadPath = std::move(path);
     if (place == Place::Root)
         return;
+    if (place == Place::EarlyRoot) {
+        // Otherwise the root is streamed: folders read ahead from an older listing of it are
+        // each checked as they are taken, and the walker reads those it does not find.
+        ReadAhead::Stamp read;
+        e.listing = ahead.Take(session, e.aheadPath, read);
+        struct stat st {};
+        if (e.listing && (fstat(e.stream.fd(), &st) != 0 || !(ReadAhead::Stamp::Of(st) == read) ||
+                          !(e.listing->complete() || e.stream.Seek(e.listing->resumeAt()))))
+            e.listing.reset();
+        return;
+    }
     if (place == Place::Ask) {
         ReadAhead::Stamp read;
         e.listing = ahead.Take(session, e.aheadPath, read);
@@ -557,10 +585,13 @@ Enumeration* Open(std::string_view search) {
             PlaceAhead(*e, anchor->session, ReadAhead::ChildPath("", leaf), Place::Ask);
         e->origin = InAnchor{std::move(anchor), std::string(leaf)};
     } else {
-        e->founded = FoundAnchor(e->folder, st.st_dev, st.st_ino);
-        if (e->matchAll)
+        std::uint64_t early = e->matchAll ? Ahead().TakeOver(st) : 0;
+        e->founded = FoundAnchor(e->folder, st.st_dev, st.st_ino, early);
+        if (early)
+            e->founded->session = early;
+        else if (e->matchAll)
             e->founded->session = Ahead().Begin(e->stream.fd());
-        PlaceAhead(*e, e->founded->session, "", Place::Root);
+        PlaceAhead(*e, e->founded->session, "", early ? Place::EarlyRoot : Place::Root);
     }
     open.push_back(std::move(e));
     return open.back().get();
@@ -685,4 +716,21 @@ void FindStopReadAhead() {
 
 int FindReadAheadThreadCount() {
     return Ahead().RunningThreads();
+}
+
+void FindReadAheadAtStart(std::string_view folder) {
+    try {
+        UniqueFd fd = OpenPath(folder);
+        if (fd)
+            Ahead().BeginEarly(std::move(fd));
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+ReadAhead* FindReadAheadToShare() {
+    return &Ahead();
+}
+
+void FindShareReadAhead(ReadAhead* shared) {
+    ReadAhead::Share(shared);
 }

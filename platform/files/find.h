@@ -21,8 +21,12 @@
 // that cannot be read would fail it, with the last error ERROR_NOT_ENOUGH_MEMORY; an
 // enumeration that failed so part-way is closed as usual.
 
+#include <string_view>
+
 #include "platform/base/wintypes.h"
 #include "platform/files/last_error.h"
+
+class ReadAhead;
 
 // Opens an enumeration and fills data with its first matching entry. Returns
 // INVALID_HANDLE_VALUE, with data unspecified, when the folder is missing, is not a folder,
@@ -67,3 +71,19 @@ void FindStopReadAhead();
 
 // How many read-ahead worker threads are running now.
 int FindReadAheadThreadCount();
+
+// Begins reading ahead under folder, read as the find service reads the folder of a search
+// string, before any walk asks for it: the start-up of a program that will walk that folder
+// first. The first walk that opens the same folder through its path then takes what was read,
+// its own listing included, each listing checked to be still its folder's as it is taken; any
+// other walk that opens a folder through its path ends that read-ahead unused. Nothing begins
+// when folder does not open, when no workers are wanted or when none can be started.
+void FindReadAheadAtStart(std::string_view folder);
+
+// The read-ahead of this find service, to be shared with another module's (platform/files/
+// program_module.h), and the one given, which this find service uses from then on in place of
+// its own. FindShareReadAhead is called before any other call of the find service, with a
+// read-ahead of the same build that outlives every call; this find service stops it as the
+// module's statics are destroyed.
+ReadAhead* FindReadAheadToShare();
+void FindShareReadAhead(ReadAhead* shared);

@@ -8,11 +8,16 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <span>
+#include <string>
 #include <string_view>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include "platform/files/find.h"
 #include "platform/files/standard_streams.h"
+#include "platform/text/cmdline.h"
 
 namespace {
 
@@ -114,11 +119,38 @@ void* OpenProgramModule(const char* module) {
     return dlopen(module, kMode);
 }
 
+bool LimitAtLeast(int resource, rlim_t least) {
+    rlimit limit{};
+    return getrlimit(resource, &limit) == 0 &&
+           (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= least);
+}
+
+// Every program is started on the folder it walks first, its whole command line, and loading
+// the program proper takes a while (tens of milliseconds, far more from a cold disk): the
+// read-ahead begins under that folder meanwhile, and the program proper carries it on. Only
+// with room to spare: its workers' stacks and descriptors are taken before the toolkit's
+// libraries are mapped and the program counts the descriptors it may open.
+void ReadAheadWhileLoading(int argc, char** argv) {
+    constexpr rlim_t kAddressSpace = rlim_t{4} << 30;
+    constexpr rlim_t kDescriptors = 256;
+    if (!LimitAtLeast(RLIMIT_AS, kAddressSpace) || !LimitAtLeast(RLIMIT_NOFILE, kDescriptors))
+        return;
+    try {
+        std::string line = RebuildCommandLine(argc > 0 ? argv[0] : "",
+                                              std::span(argv + (argc > 0), argv + argc));
+        std::string_view folder = CommandLineTail(line);
+        if (!folder.empty())
+            FindReadAheadAtStart(folder);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 } // namespace
 
 int RunProgramModule(const char* module, int argc, char** argv) {
     SettleName(argc > 0 ? argv[0] : nullptr);
     std::terminate_handler previous = std::set_terminate(OnTerminate);
+    ReadAheadWhileLoading(argc, argv);
     void* handle = OpenProgramModule(module);
     if (!handle)
         EndForLoadFailure();
@@ -135,5 +167,5 @@ int RunProgramModule(const char* module, int argc, char** argv) {
         EndWith("Out of memory.");
     std::set_terminate(previous);
     // The program proper stays loaded until the process ends: its objects live until exit.
-    return entry(argc, argv, StandardStreamsClosedAtStart());
+    return entry(argc, argv, StandardStreamsClosedAtStart(), FindReadAheadToShare());
 }

@@ -6,13 +6,20 @@
 // toolkit's libraries at the program's own request, so that when the address space is too
 // small for them the program says so itself instead of the loader ending it first.
 
+class ReadAhead;
+
 // The entry of the program proper, exported under the name kProgramEntry. It is given the
-// executable's arguments and the standard descriptors that were closed when the process
-// started and hold /dev/null now, one bit each (1 << fd; standard_streams.h), and returns the
-// exit status.
-using PROGRAMENTRY = int (*)(int argc, char** argv, unsigned closedStreams);
+// executable's arguments, the standard descriptors that were closed when the process started
+// and hold /dev/null now, one bit each (1 << fd; standard_streams.h), and the executable's
+// read-ahead, which its find service uses from then on (find.h: FindShareReadAhead); it
+// returns the exit status. The two are built together, from the same sources.
+using PROGRAMENTRY = int (*)(int argc, char** argv, unsigned closedStreams, ReadAhead* readAhead);
 inline constexpr char kProgramEntry[] = "CobblebyProgramEntry";
 
+// While it loads, the executable's find service reads ahead under the folder the command line
+// names (find.h: FindReadAheadAtStart), when the limits on address space and descriptors leave
+// room for its workers.
+//
 // Loads the shared object named module, found through the executable's own library search
 // path whoever intercepts the loader, with all its libraries bound now, and returns what its
 // entry returns. When it cannot be loaded, or has no entry, the process ends with status 1

@@ -51,6 +51,8 @@ bool ChangedThisTick(const struct stat& st) {
 // Opens the folder at path below root, refusing any link on the way and any change of mount,
 // so that nothing outside the root's own tree is read and a cycle cannot be.
 UniqueFd OpenBelow(int root, const std::string& path) {
+    if (path.empty())
+        return UniqueFd(openat(root, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY));
     open_how how{};
     how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
@@ -79,9 +81,21 @@ bool ReadAhead::Unchanged(std::uint64_t session, const std::string& path,
            Stamp::Of(st) == stamp;
 }
 
+namespace {
+
+ReadAhead* g_shared = nullptr;
+
+} // namespace
+
 ReadAhead& ReadAhead::Instance() {
+    if (g_shared)
+        return *g_shared;
     static ReadAhead instance;
     return instance;
+}
+
+void ReadAhead::Share(ReadAhead* shared) {
+    g_shared = shared;
 }
 
 ReadAhead::~ReadAhead() {
@@ -137,6 +151,40 @@ std::uint64_t ReadAhead::Begin(int fd) {
     std::lock_guard lock(m_mutex);
     m_root = fd;
     m_session = ++m_lastSession;
+    return m_session;
+}
+
+std::uint64_t ReadAhead::BeginEarly(UniqueFd root) {
+    End();
+    if (!root || m_wanted == 0 || !StartThreads())
+        return 0;
+    std::lock_guard lock(m_mutex);
+    m_ownRoot = std::move(root);
+    m_root = m_ownRoot.get();
+    m_session = ++m_lastSession;
+    m_early = true;
+    // No walk will list the root alone first: its subfolders are read as soon as they are
+    // found, and the root itself first of all. Without the memory to queue it, the session
+    // has nothing to read, and the walk reads the root itself.
+    m_entered = true;
+    try {
+        m_slots.try_emplace(std::string());
+        m_stack.emplace_back();
+    } catch (const std::bad_alloc&) {
+        m_slots.clear();
+        return m_session;
+    }
+    m_wake.notify_one();
+    return m_session;
+}
+
+std::uint64_t ReadAhead::TakeOver(const struct stat& st) {
+    std::lock_guard lock(m_mutex);
+    struct stat root {};
+    if (!m_session || !m_early || fstat(m_root, &root) != 0 || root.st_dev != st.st_dev ||
+        root.st_ino != st.st_ino)
+        return 0;
+    m_early = false;
     return m_session;
 }
 
@@ -288,6 +336,8 @@ bool ReadAhead::End() {
     m_held = 0;
     m_slots.clear();
     m_root = -1;
+    m_ownRoot.reset();
+    m_early = false;
     return true;
 }
 

@@ -54,8 +54,14 @@ public:
         bool operator==(const Stamp& other) const;
     };
 
-    // The one read-ahead of the process; its destructor joins the workers.
+    // The one read-ahead of the process; its destructor joins the workers. That is the one
+    // Share named, if any, and otherwise one of this module's own.
     static ReadAhead& Instance();
+    // Makes shared the read-ahead Instance returns from now on: the one the program's
+    // executable began at start-up, which the program proper, a module of its own built from
+    // the same sources, carries on (platform/files/program_module.h). Called before anything
+    // else of the find service; shared outlives every call.
+    static void Share(ReadAhead* shared);
 
     ReadAhead() = default;
     ~ReadAhead();
@@ -72,6 +78,15 @@ public:
     // until it ends the session. Returns the session's number, or 0 when none begins (no
     // workers are wanted, or no thread can be started).
     std::uint64_t Begin(int fd);
+    // Begins a session at the folder root opens, which the session owns, before any walk asks
+    // for it: the start-up of a program that is about to walk that folder. Workers begin with
+    // the folder itself and go on below it at once. Returns the session's number, or 0 when
+    // none begins.
+    std::uint64_t BeginEarly(UniqueFd root);
+    // When the session going on was begun early at the folder whose identity st holds, makes
+    // it the walk's, and returns its number: the folder itself (path "") is then listed ahead
+    // like any other. Otherwise 0, and nothing changes.
+    std::uint64_t TakeOver(const struct stat& st);
     // True while session goes on.
     bool Current(std::uint64_t session);
 
@@ -156,7 +171,9 @@ private:
 
     std::uint64_t m_session = 0; // 0 while none goes on
     std::uint64_t m_lastSession = 0;
-    int m_root = -1; // the caller's
+    int m_root = -1; // the caller's, or m_ownRoot's
+    UniqueFd m_ownRoot; // the root of a session begun early
+    bool m_early = false; // whether the session is still waiting for its walk (BeginEarly)
     std::unordered_map<std::string, Slot> m_slots;
     std::vector<std::string> m_stack; // pending paths, the next to read last
     // The root's subfolders are read only once the walk has entered a folder below the root, so

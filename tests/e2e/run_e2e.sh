@@ -107,14 +107,19 @@ title_properties() {
 
 # A folder of many files and no subfolder, whose first stage (listing and sizing each file)
 # takes long enough to be caught in.
+# The names are long, so that what the read-ahead begun at the start holds of the folder is a
+# small part of it: the rest is the first stage's own to list.
 make_many() {
     many="$XS_TMP/Many Files"
     mkdir -p "$many" || fail "no folder of many files"
-    (cd "$many" && seq -f 'f%06.0f' 1 "${MANY_FILES:-100000}" | xargs touch) ||
+    local pad
+    pad=$(printf 'n%.0s' $(seq 180))
+    (cd "$many" && seq -f "$pad%06.0f" 1 "${MANY_FILES:-100000}" | xargs touch) ||
         fail "could not make the files"
 }
 
-# Whether the program has the folder of many files open, as it has during its first stage.
+# Whether the program has the folder of many files open, as it has from its start to the end of
+# the scan.
 lists_many() {
     local fd
     for fd in /proc/"$XS_APP_PID"/fd/*; do
@@ -122,11 +127,12 @@ lists_many() {
     done
     return 1
 }
-# Polls for lists_many every 10 ms, for at most the seconds given: the first stage lasts a good
-# part of a second even on a fast machine.
+# Polls every 10 ms, for at most the seconds given, for the first stage: the program has a window
+# and the folder of many files open. The stage lasts a good part of a second even on a fast
+# machine.
 wait_lists_many() {
     local deadline=$((SECONDS + $1))
-    until lists_many; do
+    until lists_many && [ -n "$(xs_windows)" ]; do
         xs_alive "$XS_APP_PID" && [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.01
     done
