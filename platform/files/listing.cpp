@@ -30,7 +30,7 @@ Listing::Spare& Listing::ThreadSpare() {
 
 Listing::Stop Listing::ReadInto(DirStream& stream, std::string& names, std::vector<Record>& entries,
                                 std::size_t maxBytes, std::size_t spareLimit,
-                                const std::atomic<bool>* cancel) {
+                                const std::atomic<bool>* cancel, bool examine) {
     DirEntry entry{};
     for (;;) {
         std::size_t used = names.size() + entries.size() * sizeof(Record);
@@ -46,20 +46,25 @@ Listing::Stop Listing::ReadInto(DirStream& stream, std::string& names, std::vect
             continue;
         bool directory = entry.type == DT_DIR;
         std::int64_t size = 0;
-        if (!directory) {
+        if (!directory && examine) {
             struct stat st; // filled by fstatat, read only when it succeeds
             if (fstatat(stream.fd(), entry.name.data(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             directory = S_ISDIR(st.st_mode);
             size = directory ? 0 : st.st_size;
         }
+        if (!directory && !examine)
+            size = kUnexamined;
         // The record goes in only with its name, so that a listing left by running out of
-        // memory holds whole entries.
+        // memory holds whole entries. A name to be examined later ends in a NUL there.
         std::size_t offset = names.size();
         names.append(entry.name);
         try {
+            if (!examine)
+                names.push_back('\0');
             entries.push_back({static_cast<std::uint32_t>(offset),
-                               static_cast<std::uint16_t>(entry.name.size()), directory, size});
+                               static_cast<std::uint16_t>(entry.name.size()), directory, false,
+                               size});
         } catch (...) {
             names.resize(offset);
             throw;
@@ -77,14 +82,16 @@ void Listing::Keep(const Spare& spare) {
     m_entries.swap(entries);
 }
 
-void Listing::ReadFrom(DirStream& stream, std::size_t maxBytes, const std::atomic<bool>* cancel) {
+void Listing::ReadFrom(DirStream& stream, std::size_t maxBytes, const std::atomic<bool>* cancel,
+                       bool examine) {
     Stop stop = Stop::Spill;
     if (m_entries.empty() && m_names.empty()) {
         Spare& spare = ThreadSpare();
         spare.names.clear();
         spare.entries.clear();
         try {
-            stop = ReadInto(stream, spare.names, spare.entries, maxBytes, kSpareLimit, cancel);
+            stop = ReadInto(stream, spare.names, spare.entries, maxBytes, kSpareLimit, cancel,
+                            examine);
         } catch (const std::bad_alloc&) {
             // What was gathered is kept if there is room for it; the failure is told all the
             // same.
@@ -98,11 +105,43 @@ void Listing::ReadFrom(DirStream& stream, std::size_t maxBytes, const std::atomi
         Keep(spare);
     }
     if (stop == Stop::Spill)
-        stop = ReadInto(stream, m_names, m_entries, maxBytes, SIZE_MAX, cancel);
+        stop = ReadInto(stream, m_names, m_entries, maxBytes, SIZE_MAX, cancel, examine);
     if (stop == Stop::End)
         m_complete = true;
     else if (stop == Stop::Cap)
         m_resumeAt = stream.position();
+}
+
+void Listing::Examine(int dirfd, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end && i < m_entries.size(); ++i) {
+        Record& r = m_entries[i];
+        if (r.size != kUnexamined)
+            continue;
+        struct stat st; // filled by fstatat, read only when it succeeds
+        if (fstatat(dirfd, m_names.data() + r.nameOffset, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            r.size = kGone;
+            continue;
+        }
+        r.directory = S_ISDIR(st.st_mode);
+        r.examined = true;
+        r.size = r.directory ? 0 : st.st_size;
+    }
+}
+
+bool Listing::Settle() {
+    bool found = false;
+    std::size_t kept = 0;
+    for (const Record& r : m_entries) {
+        if (r.size == kGone || r.size == kUnexamined)
+            continue;
+        if (r.examined && r.directory && m_names[r.nameOffset] != '.') {
+            ++m_descended;
+            found = true;
+        }
+        m_entries[kept++] = r;
+    }
+    m_entries.resize(kept);
+    return found;
 }
 
 ListedEntry Listing::at(std::size_t i) const {

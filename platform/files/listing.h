@@ -28,8 +28,19 @@ public:
     // Running out of memory throws std::bad_alloc with the listing incomplete and holding whole
     // entries only, or none; the entry being added is lost from the stream. Each thread keeps
     // a little room of its own (see listing.cpp) to gather small listings in.
+    //
+    // Without examine, entries the stream does not say are folders are not examined yet: the
+    // listing holds their names, to be examined with Examine, and then Settle.
     void ReadFrom(DirStream& stream, std::size_t maxBytes,
-                  const std::atomic<bool>* cancel = nullptr);
+                  const std::atomic<bool>* cancel = nullptr, bool examine = true);
+    // Examines the entries from begin to end (indexes) left unexamined, relative to dirfd, the
+    // folder's descriptor. Threads may examine ranges that do not overlap at the same time,
+    // while nothing else uses the listing.
+    void Examine(int dirfd, std::size_t begin, std::size_t end);
+    // Once every entry is examined: leaves out those that could not be, as ReadFrom does, and
+    // says whether examining found folders a walk descends into that the stream had not said
+    // were folders.
+    bool Settle();
 
     std::size_t size() const { return m_entries.size(); }
     ListedEntry at(std::size_t i) const;
@@ -48,8 +59,12 @@ private:
         std::uint32_t nameOffset;
         std::uint16_t nameLength;
         bool directory;
+        bool examined; // by Examine, not as it was read
         std::int64_t size;
     };
+    // The size of an entry not examined yet, and of one that could not be.
+    static constexpr std::int64_t kUnexamined = -1;
+    static constexpr std::int64_t kGone = -2;
     // Why a read stopped: the folder's end, the cap, a cancel, or the room a thread keeps for
     // gathering listings filled.
     enum class Stop { End, Cap, Cancel, Spill };
@@ -57,7 +72,8 @@ private:
 
     static Spare& ThreadSpare();
     Stop ReadInto(DirStream& stream, std::string& names, std::vector<Record>& entries,
-                  std::size_t maxBytes, std::size_t spareLimit, const std::atomic<bool>* cancel);
+                  std::size_t maxBytes, std::size_t spareLimit, const std::atomic<bool>* cancel,
+                  bool examine);
     // Takes a copy of what spare gathered, in room of its exact size, or throws
     // std::bad_alloc and holds what it held.
     void Keep(const Spare& spare);

@@ -19,6 +19,12 @@ namespace {
 // The most folders a worker takes from the queue at one turn at the lock.
 constexpr std::size_t kBatch = 16;
 
+// A listing of this many entries or more is examined by idle workers too, this many at a turn
+// each: on a disk, examining one entry may wait for the disk, and a large folder read by one
+// thread alone holds up the walk.
+constexpr std::size_t kExamineRange = 128;
+constexpr std::size_t kExamineWithHelp = 2 * kExamineRange;
+
 // Listings done and waiting for the walker: enough to run far ahead of it, little beside the
 // 64 MiB the whole program may use.
 constexpr std::size_t kHeldBudget = 16 << 20;
@@ -374,11 +380,24 @@ void ReadAhead::Work() {
     std::unique_lock lock(m_mutex);
     for (;;) {
         ++m_idle;
-        m_wake.wait(lock, [&] { return m_stopping || (!m_stack.empty() && m_held < kHeldBudget); });
+        m_wake.wait(lock, [&] {
+            return m_stopping || !m_examining.empty() ||
+                   (!m_stack.empty() && m_held < kHeldBudget);
+        });
         --m_idle;
         m_waking = std::max(0, m_waking - 1);
         if (m_stopping)
             return;
+        if (!m_examining.empty()) {
+            Examining& examining = *m_examining.back();
+            ++examining.helpers;
+            lock.unlock();
+            ExamineRanges(examining);
+            lock.lock();
+            if (--examining.helpers == 0)
+                m_helped.notify_all();
+            continue;
+        }
         // Several small folders to a turn at the lock, while there are plenty for every worker,
         // keep the walker from waiting there.
         std::size_t share = m_stack.size() / (2 * static_cast<std::size_t>(m_wanted));
@@ -392,7 +411,7 @@ void ReadAhead::Work() {
                 continue;
             it->second.state = State::Reading;
             ++m_reading;
-            batch.push_back({std::move(path), &it->second, nullptr, {}, {}, false, false});
+            batch.push_back({std::move(path), &it->second, nullptr, {}, {}, false, false, false});
         }
         if (batch.empty())
             continue;
@@ -400,7 +419,7 @@ void ReadAhead::Work() {
         lock.unlock();
         std::size_t published = 0;
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            ReadOne(root, batch[i]);
+            ReadOne(root, batch, i);
             // A walker waiting for one of these is told at once.
             if (m_walkerWaits.load(std::memory_order_relaxed) || i + 1 == batch.size()) {
                 lock.lock();
@@ -416,7 +435,8 @@ void ReadAhead::Work() {
 }
 
 // A read that runs out of memory yields no listing, and the walker reads the folder itself.
-void ReadAhead::ReadOne(int root, Read& read) {
+void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
+    Read& read = batch[index];
     try {
         read.listing = std::make_unique<Listing>();
         read.read = false;
@@ -428,23 +448,87 @@ void ReadAhead::ReadOne(int root, Read& read) {
             return;
         read.stamp = Stamp::Of(st);
         DirStream stream(std::move(fd));
-        read.listing->ReadFrom(stream, kListingCap, &read.slot->cancel);
+        // The names first, and the subfolders among them queued, and only then the entries
+        // examined: what lies below is read meanwhile.
+        read.listing->ReadFrom(stream, kListingCap, &read.slot->cancel, false);
         // A large folder is read on, as far as the listings held leave room for, so that the
         // walker's thread has less of it to examine itself.
         if (!read.listing->complete() && !read.slot->cancel && Reserve()) {
             read.reserved = true;
-            read.listing->ReadFrom(stream, kLargeListingCap, &read.slot->cancel);
+            read.listing->ReadFrom(stream, kLargeListingCap, &read.slot->cancel, false);
         }
+        if (read.slot->cancel)
+            return;
+        QueueEarly(read);
+        ExamineAll(read, stream.fd(), batch, index);
+        bool foundMore = read.listing->Settle();
         // A listing cut short is handed over as it is: the walker takes its entries from memory
         // and reads the rest of the folder from where the worker's stream stopped.
         read.read = !read.slot->cancel;
-        if (read.read)
+        // Subfolders found only by examining them are queued with the listing.
+        if (read.read && (foundMore || !read.queued))
             read.children = ChildPaths(read.path, *read.listing);
     } catch (const std::bad_alloc&) {
         read.listing.reset();
         read.children.clear();
         read.read = false;
     }
+}
+
+void ReadAhead::QueueEarly(Read& read) {
+    std::vector<std::string> children = ChildPaths(read.path, *read.listing);
+    std::lock_guard lock(m_mutex);
+    if (read.slot->cancel)
+        return;
+    read.queued = true;
+    QueueLocked(children, read.path.empty());
+}
+
+void ReadAhead::ExamineRanges(Examining& examining) {
+    for (;;) {
+        std::size_t begin = examining.next.fetch_add(kExamineRange, std::memory_order_relaxed);
+        if (begin >= examining.total || examining.cancel->load(std::memory_order_relaxed))
+            return;
+        examining.listing->Examine(examining.fd, begin,
+                                   std::min(begin + kExamineRange, examining.total));
+    }
+}
+
+void ReadAhead::ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index) {
+    Examining examining{read.listing.get(), fd, &read.slot->cancel, read.listing->size()};
+    if (examining.total < kExamineWithHelp) {
+        ExamineRanges(examining);
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_examining.push_back(&examining);
+        // The folders taken with this one and not begun go back on top of the queue, in the
+        // order they were taken; one the walker has given up meanwhile is forgotten. The walker
+        // may be waiting for either.
+        while (batch.size() > index + 1) {
+            Read& later = batch.back();
+            --m_reading;
+            if (later.slot->cancel) {
+                m_slots.erase(later.path);
+            } else {
+                later.slot->state = State::Pending;
+                m_stack.push_back(std::move(later.path));
+            }
+            batch.pop_back();
+        }
+        if (m_walkerWaits)
+            m_done.notify_all();
+        std::size_t ranges = examining.total / kExamineRange;
+        for (std::size_t k = 1; k < ranges && m_idle > m_waking; ++k) {
+            ++m_waking;
+            m_wake.notify_one();
+        }
+    }
+    ExamineRanges(examining);
+    std::unique_lock lock(m_mutex);
+    std::erase(m_examining, &examining);
+    m_helped.wait(lock, [&] { return examining.helpers == 0; });
 }
 
 bool ReadAhead::Reserve() {
@@ -464,6 +548,9 @@ void ReadAhead::Publish(Read& read) {
         MakeRoom(kLargeRoom);
     }
     if (slot.cancel) {
+        // What was queued below it is not wanted either.
+        if (read.queued && read.listing)
+            ForgetLocked(read.path, *read.listing);
         m_slots.erase(read.path);
     } else if (read.read && read.listing) {
         slot.stamp = read.stamp;
@@ -478,5 +565,36 @@ void ReadAhead::Publish(Read& read) {
         }
     } else {
         slot.state = State::Failed;
+    }
+}
+
+void ReadAhead::ForgetLocked(std::string_view path, const Listing& listing) {
+    std::vector<std::string> forget;
+    try {
+        forget = ChildPaths(path, listing);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    while (!forget.empty()) {
+        std::string key = std::move(forget.back());
+        forget.pop_back();
+        auto it = m_slots.find(key);
+        if (it == m_slots.end())
+            continue;
+        Slot& slot = it->second;
+        if (slot.state == State::Reading) {
+            slot.cancel = true;
+            continue;
+        }
+        if (slot.state == State::Done) {
+            try {
+                std::vector<std::string> below = ChildPaths(key, *slot.listing);
+                forget.insert(forget.end(), std::make_move_iterator(below.begin()),
+                              std::make_move_iterator(below.end()));
+            } catch (const std::bad_alloc&) {
+            }
+            MakeRoom(slot.listing->bytes());
+        }
+        m_slots.erase(it);
     }
 }

@@ -137,10 +137,32 @@ private:
         std::vector<std::string> children; // the paths its listing queues, made before the lock
         bool read;     // whether the folder was opened and listed, whole or up to the cap
         bool reserved; // whether it holds room reserved for a large listing
+        bool queued;   // whether the subfolders its stream named were queued before it was done
+    };
+
+    // The entries of a large listing being examined, a range at a time, by the worker reading
+    // it and by those idle meanwhile.
+    struct Examining {
+        Listing* listing;
+        int fd;
+        const std::atomic<bool>* cancel;
+        std::size_t total;
+        std::atomic<std::size_t> next = 0;
+        int helpers = 0; // under the lock
     };
 
     void Work();
-    void ReadOne(int root, Read& read);
+    void ReadOne(int root, std::vector<Read>& batch, std::size_t index);
+    // Queues the subfolders the stream named, so that workers read them while the folder's
+    // own entries are examined.
+    void QueueEarly(Read& read);
+    // Examines the listing's entries, with help when there are many; the folders taken with it
+    // and not begun are then given back to the queue, so that no walk waits behind it.
+    void ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index);
+    static void ExamineRanges(Examining& examining);
+    // Forgets, without waiting, what was queued or read below the subfolders that listing, of
+    // the folder at path, holds; reads going on are cancelled, to forget their own.
+    void ForgetLocked(std::string_view path, const Listing& listing);
     void Publish(Read& read);
     // Waits on m_done until done() holds, telling the workers to notify it.
     template <typename Done> void WaitForRead(std::unique_lock<std::mutex>& lock, Done done) {
@@ -165,6 +187,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake; // work was queued, room was made, or workers must stop
     std::condition_variable m_done; // a read ended
+    std::condition_variable m_helped; // a helper left an Examining
+    std::vector<Examining*> m_examining; // listings with entries left to examine
     std::vector<std::thread> m_threads;
     int m_wanted = -1;
     bool m_stopping = false;
