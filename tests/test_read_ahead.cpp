@@ -142,6 +142,11 @@ TEST_P(SameCalls, WithAndWithoutWorkers) {
     ASSERT_GT(inline_.size(), 2u);
     for (int workers : {1, 4, 8})
         EXPECT_EQ(Calls(t.str(), workers), inline_) << workers << " workers";
+    // Large folders examined by several workers, as when they wait for the disk.
+    SetFindReadAheadExamineTogether(true);
+    EXPECT_EQ(Calls(t.str(), 4), inline_) << "examined together";
+    EXPECT_EQ(Calls(t.str(), 8, Start::EarlyThenPause), inline_) << "examined together early";
+    SetFindReadAheadExamineTogether(false);
     EXPECT_EQ(Calls(t.str(), 4, Start::Early), inline_) << "begun at the start";
     EXPECT_EQ(Calls(t.str(), 4, Start::EarlyThenPause), inline_) << "read at the start";
     EXPECT_EQ(DescriptorsInto(t.root()), 0);

@@ -709,6 +709,10 @@ void SetFindReadAheadWorkers(int count) {
     Ahead().SetWorkers(count);
 }
 
+void SetFindReadAheadExamineTogether(bool always) {
+    Ahead().SetAlwaysExamineTogether(always);
+}
+
 void FindStopReadAhead() {
     Ahead().Stop();
     ReleaseKeptDescriptor(-1);

@@ -64,6 +64,12 @@ void FindReleaseKeptDescriptor();
 // whatever the count. Stops the workers running now; the next walk starts them.
 void SetFindReadAheadWorkers(int count);
 
+// Whether the workers always share the examining of a large folder's entries, as they do when
+// its entries take as long to examine as a disk takes; otherwise the worker that reads a folder
+// examines its entries alone when they come from memory. Enumerations give the same entries in
+// the same order either way; tests set it, as their folders are always in memory.
+void SetFindReadAheadExamineTogether(bool always);
+
 // Stops the read-ahead and gives up the kept descriptor: when it returns, no worker thread runs
 // and, with no enumeration open, no descriptor of the find service is. The next walk starts the
 // workers again.

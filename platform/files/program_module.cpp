@@ -138,9 +138,8 @@ void ReadAheadWhileLoading(int argc, char** argv) {
     try {
         std::string line = RebuildCommandLine(argc > 0 ? argv[0] : "",
                                               std::span(argv + (argc > 0), argv + argc));
-        std::string_view folder = CommandLineTail(line);
-        if (!folder.empty())
-            FindReadAheadAtStart(folder);
+        // An empty line is the current folder, as the find service reads it.
+        FindReadAheadAtStart(CommandLineTail(line));
     } catch (const std::bad_alloc&) {
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/files/read_ahead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -24,6 +25,9 @@ constexpr std::size_t kBatch = 16;
 // thread alone holds up the walk.
 constexpr std::size_t kExamineRange = 128;
 constexpr std::size_t kExamineWithHelp = 2 * kExamineRange;
+// A range examined from memory takes a few hundred microseconds; one that waits for the disk
+// takes several times as long.
+constexpr auto kSlowRange = std::chrono::milliseconds(1);
 
 // Listings done and waiting for the walker: enough to run far ahead of it, little beside the
 // 64 MiB the whole program may use.
@@ -459,8 +463,13 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
         }
         if (read.slot->cancel)
             return;
-        QueueEarly(read);
-        ExamineAll(read, stream.fd(), batch, index);
+        // A small folder is examined at once; its subfolders are queued with its listing.
+        if (read.listing->size() < kExamineWithHelp) {
+            read.listing->Examine(stream.fd(), 0, read.listing->size());
+        } else {
+            QueueEarly(read);
+            ExamineAll(read, stream.fd(), batch, index);
+        }
         bool foundMore = read.listing->Settle();
         // A listing cut short is handed over as it is: the walker takes its entries from memory
         // and reads the rest of the folder from where the worker's stream stopped.
@@ -496,7 +505,12 @@ void ReadAhead::ExamineRanges(Examining& examining) {
 
 void ReadAhead::ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index) {
     Examining examining{read.listing.get(), fd, &read.slot->cancel, read.listing->size()};
-    if (examining.total < kExamineWithHelp) {
+    // Help costs more than it saves where entries are examined from memory: it is asked for
+    // only when the first range took as long as the disk takes.
+    auto started = std::chrono::steady_clock::now();
+    examining.next = kExamineRange;
+    examining.listing->Examine(fd, 0, kExamineRange);
+    if (!m_alwaysTogether && std::chrono::steady_clock::now() - started < kSlowRange) {
         ExamineRanges(examining);
         return;
     }

@@ -71,6 +71,10 @@ public:
     // Stops the workers and sets how many later sessions use; 0 leaves every folder to the
     // walker, and a negative count chooses by the processors the process may use.
     void SetWorkers(int count);
+    // Whether a large listing's entries are always examined together, as they are when its
+    // first entries take as long as the disk takes; tests set it, as their folders are always
+    // read from memory.
+    void SetAlwaysExamineTogether(bool always) { m_alwaysTogether = always; }
     // The number of worker threads running now.
     int RunningThreads();
 
@@ -191,6 +195,7 @@ private:
     std::vector<Examining*> m_examining; // listings with entries left to examine
     std::vector<std::thread> m_threads;
     int m_wanted = -1;
+    std::atomic<bool> m_alwaysTogether = false;
     bool m_stopping = false;
 
     std::uint64_t m_session = 0; // 0 while none goes on
