@@ -34,15 +34,16 @@ constexpr auto kSlowRange = std::chrono::milliseconds(1);
 constexpr std::size_t kHeldBudget = 16 << 20;
 
 // One worker more than the processors, so that a disk's queue stays busy even on two, and no
-// more than twelve. Measured on fifteen processors: a tree the cache has not seen is read in
-// two thirds of the time with twelve workers that six take, and a warm one no slower; past
-// twelve, the warm walk loses a little to the crowd at the lock. On two processors, more than
-// three lose to the walker's own thread.
+// more than sixteen. Measured on fifteen processors: a tree the cache has not seen is read in
+// two thirds of the time with twelve workers that six take, and in 0.92 to 0.95 of twelve's
+// with sixteen, where a warm one takes 1.04 to 1.07 times as long, the walk losing a little to
+// the crowd at the lock; twenty-four read a cold tree hardly faster and a warm one slower
+// still. On two processors, more than three lose to the walker's own thread.
 int DefaultWorkers() {
     cpu_set_t set;
     CPU_ZERO(&set);
     int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-    return std::clamp(cpus + 1, 2, 12);
+    return std::clamp(cpus + 1, 2, 16);
 }
 
 bool Before(const timespec& a, const timespec& b) {
