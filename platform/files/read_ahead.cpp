@@ -301,7 +301,10 @@ void ReadAhead::Discard(std::uint64_t session, std::string_view path, const List
     std::unique_lock lock(m_mutex);
     if (!session || session != m_session)
         return;
-    std::vector<std::string> forget = ChildPaths(path, listing);
+    ForgetBelow(ChildPaths(path, listing), &lock);
+}
+
+void ReadAhead::ForgetBelow(std::vector<std::string> forget, std::unique_lock<std::mutex>* lock) {
     while (!forget.empty()) {
         std::string key = std::move(forget.back());
         forget.pop_back();
@@ -310,10 +313,12 @@ void ReadAhead::Discard(std::uint64_t session, std::string_view path, const List
             continue;
         Slot& slot = it->second;
         if (slot.state == State::Reading) {
-            // The worker drops a cancelled listing itself; waiting for it keeps what the
-            // workers hold within what the walk may still want.
+            // The worker drops a cancelled listing itself, and forgets what it queued below it;
+            // the walker waits for it, which keeps what the workers hold within what the walk
+            // may still want.
             slot.cancel = true;
-            WaitForRead(lock, [&] { return m_slots.find(key) == m_slots.end(); });
+            if (lock)
+                WaitForRead(*lock, [&] { return m_slots.find(key) == m_slots.end(); });
             continue;
         }
         if (slot.state == State::Done) {
@@ -563,9 +568,14 @@ void ReadAhead::Publish(Read& read) {
         MakeRoom(kLargeRoom);
     }
     if (slot.cancel) {
-        // What was queued below it is not wanted either.
-        if (read.queued && read.listing)
-            ForgetLocked(read.path, *read.listing);
+        // What was queued below it is not wanted either; without the memory to find it all,
+        // some stays held until the session ends.
+        if (read.queued && read.listing) {
+            try {
+                ForgetBelow(ChildPaths(read.path, *read.listing), nullptr);
+            } catch (const std::bad_alloc&) {
+            }
+        }
         m_slots.erase(read.path);
     } else if (read.read && read.listing) {
         slot.stamp = read.stamp;
@@ -580,36 +590,5 @@ void ReadAhead::Publish(Read& read) {
         }
     } else {
         slot.state = State::Failed;
-    }
-}
-
-void ReadAhead::ForgetLocked(std::string_view path, const Listing& listing) {
-    std::vector<std::string> forget;
-    try {
-        forget = ChildPaths(path, listing);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    while (!forget.empty()) {
-        std::string key = std::move(forget.back());
-        forget.pop_back();
-        auto it = m_slots.find(key);
-        if (it == m_slots.end())
-            continue;
-        Slot& slot = it->second;
-        if (slot.state == State::Reading) {
-            slot.cancel = true;
-            continue;
-        }
-        if (slot.state == State::Done) {
-            try {
-                std::vector<std::string> below = ChildPaths(key, *slot.listing);
-                forget.insert(forget.end(), std::make_move_iterator(below.begin()),
-                              std::make_move_iterator(below.end()));
-            } catch (const std::bad_alloc&) {
-            }
-            MakeRoom(slot.listing->bytes());
-        }
-        m_slots.erase(it);
     }
 }

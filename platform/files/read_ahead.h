@@ -167,9 +167,10 @@ private:
     // and not begun are then given back to the queue, so that no walk waits behind it.
     void ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index);
     static void ExamineRanges(Examining& examining);
-    // Forgets, without waiting, what was queued or read below the subfolders that listing, of
-    // the folder at path, holds; reads going on are cancelled, to forget their own.
-    void ForgetLocked(std::string_view path, const Listing& listing);
+    // Forgets what was queued or read at the paths in forget and below them, the lock held. A
+    // read going on is cancelled, and its worker forgets what it queued below it; with the lock
+    // given, it is waited for too.
+    void ForgetBelow(std::vector<std::string> forget, std::unique_lock<std::mutex>* lock);
     void Publish(Read& read);
     // Waits on m_done until done() holds, telling the workers to notify it.
     template <typename Done> void WaitForRead(std::unique_lock<std::mutex>& lock, Done done) {
