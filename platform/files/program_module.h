@@ -1,10 +1,11 @@
 #pragma once
 
 // Each program's executable is a small start-up stub that stands on the C and C++ runtimes
-// alone; the program proper (the application object, the window, the scan, the toolkit and
-// what it loads) is a shared object the stub loads and runs. The system's loader then maps the
-// toolkit's libraries at the program's own request, so that when the address space is too
-// small for them the program says so itself instead of the loader ending it first.
+// and the find service alone; the program proper (the application object, the window, the
+// scan, the toolkit and what it loads) is a shared object the stub loads and runs. The
+// system's loader then maps the toolkit's libraries at the program's own request, so that when
+// the address space is too small for them the program says so itself instead of the loader
+// ending it first.
 
 class ReadAhead;
 
