@@ -40,8 +40,7 @@ void RecordSubfolder(const WIN32_FIND_DATAA*, LPCSTR pszPath, int nPhase) {
 // read-ahead begun already by the caller, which setting the workers would stop.
 enum class Start { Plain, Early, EarlyThenPause, Begun };
 
-std::vector<std::string> Calls(const std::string& folder, int workers,
-                               Start start = Start::Plain) {
+std::vector<std::string> Calls(const std::string& folder, int workers, Start start = Start::Plain) {
     if (start != Start::Begun)
         SetFindReadAheadWorkers(workers);
     if (start == Start::Early || start == Start::EarlyThenPause)

@@ -9,9 +9,8 @@
 #include "platform/files/program_module.h"
 #include "platform/files/standard_streams.h"
 
-extern "C" [[gnu::visibility("default")]] int CobblebyProgramEntry(int argc, char** argv,
-                                                                   unsigned closedStreams,
-                                                                   ReadAhead* readAhead) {
+extern "C" [[gnu::visibility("default")]] int
+CobblebyProgramEntry(int argc, char** argv, unsigned closedStreams, ReadAhead* readAhead) {
     // The executable began reading ahead under the folder to be walked while it loaded this.
     FindShareReadAhead(readAhead);
     // The executable put /dev/null in place of the streams it was started without; they stay

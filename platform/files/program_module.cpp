@@ -136,8 +136,8 @@ void ReadAheadWhileLoading(int argc, char** argv) {
     if (!LimitAtLeast(RLIMIT_AS, kAddressSpace) || !LimitAtLeast(RLIMIT_NOFILE, kDescriptors))
         return;
     try {
-        std::string line = RebuildCommandLine(argc > 0 ? argv[0] : "",
-                                              std::span(argv + (argc > 0), argv + argc));
+        std::string line =
+            RebuildCommandLine(argc > 0 ? argv[0] : "", std::span(argv + (argc > 0), argv + argc));
         // An empty line is the current folder, as the find service reads it.
         FindReadAheadAtStart(CommandLineTail(line));
     } catch (const std::bad_alloc&) {

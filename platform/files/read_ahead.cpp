@@ -1,8 +1,8 @@
 #include "platform/files/read_ahead.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -391,8 +391,7 @@ void ReadAhead::Work() {
     for (;;) {
         ++m_idle;
         m_wake.wait(lock, [&] {
-            return m_stopping || !m_examining.empty() ||
-                   (!m_stack.empty() && m_held < kHeldBudget);
+            return m_stopping || !m_examining.empty() || (!m_stack.empty() && m_held < kHeldBudget);
         });
         --m_idle;
         m_waking = std::max(0, m_waking - 1);

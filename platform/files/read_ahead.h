@@ -193,9 +193,9 @@ private:
     void Enter();
 
     std::mutex m_mutex;
-    std::condition_variable m_wake; // work was queued, room was made, or workers must stop
-    std::condition_variable m_done; // a read ended
-    std::condition_variable m_helped; // a helper left an Examining
+    std::condition_variable m_wake;      // work was queued, room was made, or workers must stop
+    std::condition_variable m_done;      // a read ended
+    std::condition_variable m_helped;    // a helper left an Examining
     std::vector<Examining*> m_examining; // listings with entries left to examine
     std::vector<std::thread> m_threads;
     int m_wanted = -1;
@@ -204,8 +204,8 @@ private:
 
     std::uint64_t m_session = 0; // 0 while none goes on
     std::uint64_t m_lastSession = 0;
-    int m_root = -1; // the caller's, or m_ownRoot's
-    UniqueFd m_ownRoot; // the root of a session begun early
+    int m_root = -1;      // the caller's, or m_ownRoot's
+    UniqueFd m_ownRoot;   // the root of a session begun early
     bool m_early = false; // whether the session is still waiting for its walk (BeginEarly)
     std::unordered_map<std::string, Slot> m_slots;
     std::vector<std::string> m_stack; // pending paths, the next to read last
