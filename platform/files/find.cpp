@@ -108,13 +108,14 @@ struct StopsAtExit {
 };
 
 // The read-ahead lists folders through descriptors that the open enumerations and the recent
-// anchor hold, so it is made, or told to stop, after them, to be stopped, its workers joined,
-// before they are destroyed.
+// anchor hold, so it is made, and told to stop, after them, to be stopped, its workers joined,
+// before they are destroyed; the stop is made after the read-ahead, to come before its end.
 ReadAhead& Ahead() {
     OpenEnumerations();
     RecentAnchor();
+    ReadAhead& ahead = ReadAhead::Instance();
     static StopsAtExit stops;
-    return ReadAhead::Instance();
+    return ahead;
 }
 
 // Gives up the read-ahead's descriptors, and then the recent anchor's kept descriptor unless it
