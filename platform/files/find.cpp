@@ -395,9 +395,23 @@ void Forget(std::uint64_t session, std::string_view path, const Listing& listing
 // was asked for already; or one whose listing is still to be asked for.
 enum class Place { Root, EarlyRoot, Asked, Ask };
 
+// Takes the listing read ahead for the folder the walker opened itself, when there is one and
+// it is of that very folder as it is now: the rest of a listing cut short is then streamed from
+// where the worker stopped. Returns the listing not taken, if any, so that what was read below
+// it can be forgotten.
+std::unique_ptr<Listing> TakeListingOfOpened(Enumeration& e, ReadAhead& ahead) {
+    ReadAhead::Stamp read;
+    e.listing = ahead.Take(e.session, e.aheadPath, read);
+    struct stat st {};
+    if (e.listing && fstat(e.stream.fd(), &st) == 0 && ReadAhead::Stamp::Of(st) == read &&
+        (e.listing->complete() || e.stream.Seek(e.listing->resumeAt())))
+        return nullptr;
+    return std::move(e.listing);
+}
+
 // Places a folder the walker opened itself in the read-ahead. A listing asked for here is taken
 // if it is of the very folder the walker opened; otherwise the walker reads the listing now and
-// queues its subfolders for the workers.
+// queues its subfolders for the workers, or streams the root.
 void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, Place place) {
     ReadAhead& ahead = Ahead();
     if (!session || (path.empty() && place != Place::Root && place != Place::EarlyRoot))
@@ -406,28 +420,19 @@ void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, Place p
     e.aheadPath = std::move(path);
     if (place == Place::Root)
         return;
+    // Otherwise the root is streamed: folders read ahead from an older listing of it are each
+    // checked as they are taken, and the walker reads those it does not find.
     if (place == Place::EarlyRoot) {
-        // Otherwise the root is streamed: folders read ahead from an older listing of it are
-        // each checked as they are taken, and the walker reads those it does not find.
-        ReadAhead::Stamp read;
-        e.listing = ahead.Take(session, e.aheadPath, read);
-        struct stat st {};
-        if (e.listing && (fstat(e.stream.fd(), &st) != 0 || !(ReadAhead::Stamp::Of(st) == read) ||
-                          !(e.listing->complete() || e.stream.Seek(e.listing->resumeAt()))))
-            e.listing.reset();
+        TakeListingOfOpened(e, ahead);
         return;
     }
     if (place == Place::Ask) {
-        ReadAhead::Stamp read;
-        e.listing = ahead.Take(session, e.aheadPath, read);
-        struct stat st {};
-        // The rest of a listing cut short is streamed from where the worker stopped.
-        if (e.listing && fstat(e.stream.fd(), &st) == 0 && ReadAhead::Stamp::Of(st) == read &&
-            (e.listing->complete() || e.stream.Seek(e.listing->resumeAt())))
+        std::unique_ptr<Listing> stale = TakeListingOfOpened(e, ahead);
+        if (e.listing)
             return;
         // What was read below another folder's listing is not wanted either.
-        if (e.listing)
-            Forget(session, e.aheadPath, *e.listing);
+        if (stale)
+            Forget(session, e.aheadPath, *stale);
     }
     e.listing = std::make_unique<Listing>();
     e.listing->ReadFrom(e.stream, ReadAhead::kListingCap);

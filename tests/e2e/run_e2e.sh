@@ -74,17 +74,10 @@ fail() {
 
 xs_stop_on_exit
 
-# The folder tree: two files of its own, three subfolders, one of them with a folder inside,
-# under a name with a blank, which the caption has to show whole.
+# The folder tree, under a name with a blank, which the caption has to show whole.
 make_fixture() {
     fixture="$XS_TMP/My Folder"
-    mkdir -p "$fixture/letters" "$fixture/photos/2025" "$fixture/empty" || fail "no fixture"
-    printf 'hello\n' >"$fixture/notes.txt"
-    truncate -s 3000 "$fixture/list.csv"
-    truncate -s 10240 "$fixture/letters/a.txt"
-    truncate -s 2048 "$fixture/letters/b.txt"
-    truncate -s 204800 "$fixture/photos/2025/beach.jpg"
-    truncate -s 1 "$fixture/photos/index"
+    xs_make_tree "$fixture" || fail "no fixture"
 }
 
 # Starts the program (optionally under a wrapper such as valgrind) on the fixture, waits for the

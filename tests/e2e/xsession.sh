@@ -43,6 +43,18 @@ xs_has() {
 }
 xs_dead() { ! xs_alive "$1"; }
 
+# Makes the end-to-end folder tree at the path given: two files of its own, three subfolders,
+# one of them with a folder inside.
+xs_make_tree() {
+    mkdir -p "$1/letters" "$1/photos/2025" "$1/empty" || return 1
+    printf 'hello\n' >"$1/notes.txt"
+    truncate -s 3000 "$1/list.csv"
+    truncate -s 10240 "$1/letters/a.txt"
+    truncate -s 2048 "$1/letters/b.txt"
+    truncate -s 204800 "$1/photos/2025/beach.jpg"
+    truncate -s 1 "$1/photos/index"
+}
+
 # Starts Xvfb and openbox. Sets DISPLAY, HOME and XDG_RUNTIME_DIR to the private session so that
 # neither the program nor the window manager reads the settings of whoever runs the tests.
 xs_start() {

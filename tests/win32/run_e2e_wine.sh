@@ -54,13 +54,7 @@ openbox --reconfigure || fail "openbox did not take its configuration"
 # program takes the line's tail verbatim, quotes and all, as on Windows.
 make_fixture() {
     fixture="$XS_TMP/Folder"
-    mkdir -p "$fixture/letters" "$fixture/photos/2025" "$fixture/empty" || fail "no fixture"
-    printf 'hello\n' >"$fixture/notes.txt"
-    truncate -s 3000 "$fixture/list.csv"
-    truncate -s 10240 "$fixture/letters/a.txt"
-    truncate -s 2048 "$fixture/letters/b.txt"
-    truncate -s 204800 "$fixture/photos/2025/beach.jpg"
-    truncate -s 1 "$fixture/photos/index"
+    xs_make_tree "$fixture" || fail "no fixture"
 }
 make_slow_fixture() {
     fixture="$XS_TMP/SlowFolder"
