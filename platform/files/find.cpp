@@ -730,9 +730,7 @@ int FindReadAheadThreadCount() {
 
 void FindReadAheadAtStart(std::string_view folder) {
     try {
-        UniqueFd fd = OpenPath(folder);
-        if (fd)
-            Ahead().BeginEarly(std::move(fd));
+        Ahead().BeginEarly(OpenPath(folder));
     } catch (const std::bad_alloc&) {
     }
 }

@@ -166,13 +166,10 @@ std::uint64_t ReadAhead::Begin(int fd) {
 }
 
 std::uint64_t ReadAhead::BeginEarly(UniqueFd root) {
-    End();
-    if (!root || m_wanted == 0 || !StartThreads())
+    if (!root || !Begin(root.get()))
         return 0;
     std::lock_guard lock(m_mutex);
     m_ownRoot = std::move(root);
-    m_root = m_ownRoot.get();
-    m_session = ++m_lastSession;
     m_early = true;
     // No walk will list the root alone first: its subfolders are read as soon as they are
     // found, and the root itself first of all. Without the memory to queue it, the session
