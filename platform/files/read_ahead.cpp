@@ -70,6 +70,12 @@ UniqueFd OpenBelow(int root, const std::string& path) {
     return UniqueFd(static_cast<int>(syscall(SYS_openat2, root, path.c_str(), &how, sizeof how)));
 }
 
+// The folder that holds the one at path: "" for the root's own subfolders, and for the root.
+std::string_view ParentPath(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
 } // namespace
 
 ReadAhead::Stamp ReadAhead::Stamp::Of(const struct stat& st) {
@@ -384,17 +390,25 @@ void ReadAhead::Work() {
     } catch (const std::bad_alloc&) {
         return;
     }
+    // The last folder read, kept open from one batch to the next with the lock held between:
+    // its subfolders, queued as it was published, are mostly the next ones taken. A worker
+    // waiting or helping holds none, so that ending a session waits only for its reads.
+    OpenParent parent;
     std::unique_lock lock(m_mutex);
     for (;;) {
-        ++m_idle;
-        m_wake.wait(lock, [&] {
+        auto ready = [&] {
             return m_stopping || !m_examining.empty() || (!m_stack.empty() && m_held < kHeldBudget);
-        });
+        };
+        if (!ready())
+            parent = {};
+        ++m_idle;
+        m_wake.wait(lock, ready);
         --m_idle;
         m_waking = std::max(0, m_waking - 1);
         if (m_stopping)
             return;
         if (!m_examining.empty()) {
+            parent = {};
             Examining& examining = *m_examining.back();
             ++examining.helpers;
             lock.unlock();
@@ -421,11 +435,14 @@ void ReadAhead::Work() {
         }
         if (batch.empty())
             continue;
+        if (parent.session != m_session)
+            parent = {};
+        parent.session = m_session;
         int root = m_root;
         lock.unlock();
         std::size_t published = 0;
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            ReadOne(root, batch, i);
+            ReadOne(root, batch, i, parent);
             // A walker waiting for one of these is told at once.
             if (m_walkerWaits.load(std::memory_order_relaxed) || i + 1 == batch.size()) {
                 lock.lock();
@@ -440,15 +457,27 @@ void ReadAhead::Work() {
     }
 }
 
+UniqueFd ReadAhead::OpenInBatch(int root, const std::vector<Read>& batch, std::size_t index,
+                                const OpenParent& parent) {
+    const std::string& path = batch[index].path;
+    std::string_view above = ParentPath(path);
+    if (above.empty())
+        return OpenBelow(root, path);
+    std::string leaf = path.substr(above.size() + 1);
+    if (parent.fd && parent.path == above)
+        return OpenBelow(parent.fd.get(), leaf);
+    return OpenBelow(root, path);
+}
+
 // A read that runs out of memory yields no listing, and the walker reads the folder itself.
-void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
+void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, OpenParent& parent) {
     Read& read = batch[index];
     try {
         read.listing = std::make_unique<Listing>();
         read.read = false;
         if (read.slot->cancel)
             return;
-        UniqueFd fd = OpenBelow(root, read.path);
+        UniqueFd fd = OpenInBatch(root, batch, index, parent);
         struct stat st {};
         if (!fd || fstat(fd.get(), &st) != 0 || ChangedThisTick(st))
             return;
@@ -471,6 +500,15 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
         } else {
             QueueEarly(read);
             ExamineAll(read, stream.fd(), batch, index);
+        }
+        // The folder kept open is the one whose subfolders come next: the next of the batch's,
+        // or else this one's, which are queued last. The root's are opened from the root.
+        bool parentServesNext = parent.fd && index + 1 < batch.size() &&
+                                ParentPath(batch[index + 1].path) == parent.path;
+        if (!parentServesNext && !read.path.empty() && read.listing->descended() > 0 &&
+            !read.slot->cancel) {
+            parent.path = read.path;
+            parent.fd = stream.Release();
         }
         bool foundMore = read.listing->Settle();
         // A listing cut short is handed over as it is: the walker takes its entries from memory

@@ -13,7 +13,8 @@
 //
 // Every call is made on the walker's thread; workers touch only the folders they read and the
 // session's own state. What workers hold is bounded: a few MiB of listings not yet taken, and
-// one descriptor each.
+// two descriptors each (the folder being read, and the last one read, kept to open its
+// subfolders in).
 //
 // Memory running out never breaks a session: Queue, QueueInRoot and Discard may throw
 // std::bad_alloc, after which what could not be queued is simply not read ahead (the walker
@@ -158,8 +159,20 @@ private:
         int helpers = 0; // under the lock
     };
 
+    // A folder a worker keeps open, to open the next folders it takes as names in it where
+    // they are its subfolders: one name below an open folder rather than a path from the root.
+    struct OpenParent {
+        std::uint64_t session = 0;
+        std::string path;
+        UniqueFd fd;
+    };
+
     void Work();
-    void ReadOne(int root, std::vector<Read>& batch, std::size_t index);
+    void ReadOne(int root, std::vector<Read>& batch, std::size_t index, OpenParent& parent);
+    // Opens the folder batch[index] names below root, without following a link or leaving the
+    // root's mount: as a name in parent when parent holds it.
+    static UniqueFd OpenInBatch(int root, const std::vector<Read>& batch, std::size_t index,
+                                const OpenParent& parent);
     // Queues the subfolders the stream named, so that workers read them while the folder's
     // own entries are examined.
     void QueueEarly(Read& read);
