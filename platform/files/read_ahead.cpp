@@ -401,10 +401,15 @@ void ReadAhead::Work() {
         };
         if (!ready())
             parent = {};
+        // Each wake-up counts off one of those asked for, also one that finds the work taken
+        // and waits again: otherwise the count of workers being woken stays high, and work
+        // queued later wakes no idle worker.
         ++m_idle;
-        m_wake.wait(lock, ready);
+        while (!ready()) {
+            m_wake.wait(lock);
+            m_waking = std::max(0, m_waking - 1);
+        }
         --m_idle;
-        m_waking = std::max(0, m_waking - 1);
         if (m_stopping)
             return;
         if (!m_examining.empty()) {
