@@ -61,13 +61,13 @@ bool ChangedThisTick(const struct stat& st) {
 
 // Opens the folder at path below root, refusing any link on the way and any change of mount,
 // so that nothing outside the root's own tree is read and a cycle cannot be.
-UniqueFd OpenBelow(int root, const std::string& path) {
-    if (path.empty())
+UniqueFd OpenBelow(int root, const char* path) {
+    if (*path == '\0')
         return UniqueFd(openat(root, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY));
     open_how how{};
     how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
-    return UniqueFd(static_cast<int>(syscall(SYS_openat2, root, path.c_str(), &how, sizeof how)));
+    return UniqueFd(static_cast<int>(syscall(SYS_openat2, root, path, &how, sizeof how)));
 }
 
 // The folder that holds the one at path: "" for the root's own subfolders, and for the root.
@@ -440,9 +440,6 @@ void ReadAhead::Work() {
         }
         if (batch.empty())
             continue;
-        if (parent.session != m_session)
-            parent = {};
-        parent.session = m_session;
         int root = m_root;
         lock.unlock();
         std::size_t published = 0;
@@ -462,16 +459,11 @@ void ReadAhead::Work() {
     }
 }
 
-UniqueFd ReadAhead::OpenInBatch(int root, const std::vector<Read>& batch, std::size_t index,
-                                const OpenParent& parent) {
-    const std::string& path = batch[index].path;
+UniqueFd ReadAhead::OpenQueued(int root, const std::string& path, const OpenParent& parent) {
     std::string_view above = ParentPath(path);
-    if (above.empty())
-        return OpenBelow(root, path);
-    std::string leaf = path.substr(above.size() + 1);
-    if (parent.fd && parent.path == above)
-        return OpenBelow(parent.fd.get(), leaf);
-    return OpenBelow(root, path);
+    if (!above.empty() && parent.fd && parent.path == above)
+        return OpenBelow(parent.fd.get(), path.c_str() + above.size() + 1);
+    return OpenBelow(root, path.c_str());
 }
 
 // A read that runs out of memory yields no listing, and the walker reads the folder itself.
@@ -482,7 +474,7 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, O
         read.read = false;
         if (read.slot->cancel)
             return;
-        UniqueFd fd = OpenInBatch(root, batch, index, parent);
+        UniqueFd fd = OpenQueued(root, read.path, parent);
         struct stat st {};
         if (!fd || fstat(fd.get(), &st) != 0 || ChangedThisTick(st))
             return;

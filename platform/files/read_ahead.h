@@ -161,18 +161,18 @@ private:
 
     // A folder a worker keeps open, to open the next folders it takes as names in it where
     // they are its subfolders: one name below an open folder rather than a path from the root.
+    // Every worker closes it before the lock is free with none of its reads going on, so a
+    // session never ends with one open.
     struct OpenParent {
-        std::uint64_t session = 0;
         std::string path;
         UniqueFd fd;
     };
 
     void Work();
     void ReadOne(int root, std::vector<Read>& batch, std::size_t index, OpenParent& parent);
-    // Opens the folder batch[index] names below root, without following a link or leaving the
-    // root's mount: as a name in parent when parent holds it.
-    static UniqueFd OpenInBatch(int root, const std::vector<Read>& batch, std::size_t index,
-                                const OpenParent& parent);
+    // Opens the folder at path below root, without following a link or leaving the root's
+    // mount: as a name in parent when parent holds it.
+    static UniqueFd OpenQueued(int root, const std::string& path, const OpenParent& parent);
     // Queues the subfolders the stream named, so that workers read them while the folder's
     // own entries are examined.
     void QueueEarly(Read& read);
