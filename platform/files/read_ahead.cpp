@@ -182,8 +182,8 @@ std::uint64_t ReadAhead::BeginEarly(UniqueFd root) {
     // has nothing to read, and the walk reads the root itself.
     m_entered = true;
     try {
-        m_slots.try_emplace(std::string());
-        m_stack.emplace_back();
+        m_stack.reserve(1);
+        m_stack.push_back(&*m_slots.try_emplace(std::string()).first);
     } catch (const std::bad_alloc&) {
         m_slots.clear();
         return m_session;
@@ -228,13 +228,18 @@ void ReadAhead::QueueLocked(std::vector<std::string>& children, bool inRoot) {
 }
 
 void ReadAhead::QueueChild(std::string child, bool inRoot) {
-    if (child.empty() || !m_slots.try_emplace(child).second)
+    if (child.empty())
         return;
-    if (inRoot && !m_entered) {
-        m_dormant.push_back(std::move(child));
+    std::vector<Entry*>& queue = inRoot && !m_entered ? m_dormant : m_stack;
+    // Room in the queue first, so that a slot is never made that the queue does not hold.
+    if (queue.size() == queue.capacity())
+        queue.reserve(2 * queue.size() + 16);
+    auto [it, made] = m_slots.try_emplace(std::move(child));
+    if (!made)
         return;
-    }
-    m_stack.push_back(std::move(child));
+    queue.push_back(&*it);
+    if (&queue == &m_dormant)
+        return;
     // Waking only idle workers, one per folder, saves the walker from a crowd at the lock.
     if (m_idle > m_waking) {
         ++m_waking;
@@ -266,8 +271,7 @@ void ReadAhead::Enter() {
         m_dormant.clear();
         return;
     }
-    m_stack.insert(m_stack.begin(), std::make_move_iterator(m_dormant.begin()),
-                   std::make_move_iterator(m_dormant.end()));
+    m_stack.insert(m_stack.begin(), m_dormant.begin(), m_dormant.end());
     m_dormant.clear();
     if (!m_stack.empty())
         m_wake.notify_all();
@@ -292,10 +296,12 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
         stamp = slot.stamp;
         MakeRoom(listing->bytes());
     }
-    // While the walker waited, workers may have queued folders and so moved the slots.
+    // While the walker waited, workers may have queued folders and so rehashed the slots.
     if (reading)
         m_slots.erase(path);
-    else
+    else if (slot.state == State::Pending)
+        slot.state = State::Dropped;
+    else if (slot.state != State::Dropped)
         m_slots.erase(it);
     return listing;
 }
@@ -330,8 +336,15 @@ void ReadAhead::ForgetBelow(std::vector<std::string> forget, std::unique_lock<st
                           std::make_move_iterator(below.end()));
             MakeRoom(slot.listing->bytes());
         }
-        m_slots.erase(it);
+        Drop(*it);
     }
+}
+
+void ReadAhead::Drop(Entry& entry) {
+    if (entry.second.state == State::Pending)
+        entry.second.state = State::Dropped;
+    else if (entry.second.state != State::Dropped)
+        m_slots.erase(m_slots.find(entry.first));
 }
 
 bool ReadAhead::End() {
@@ -429,14 +442,16 @@ void ReadAhead::Work() {
         std::size_t take = std::clamp<std::size_t>(share, 1, kBatch);
         batch.clear();
         while (batch.size() < take && !m_stack.empty()) {
-            std::string path = std::move(m_stack.back());
+            Entry* entry = m_stack.back();
             m_stack.pop_back();
-            auto it = m_slots.find(path);
-            if (it == m_slots.end() || it->second.state != State::Pending)
+            if (entry->second.state != State::Pending) {
+                if (entry->second.state == State::Dropped)
+                    m_slots.erase(m_slots.find(entry->first));
                 continue;
-            it->second.state = State::Reading;
+            }
+            entry->second.state = State::Reading;
             ++m_reading;
-            batch.push_back({std::move(path), &it->second, nullptr, {}, {}, false, false, false});
+            batch.push_back({entry, &entry->second, nullptr, {}, {}, false, false, false});
         }
         if (batch.empty())
             continue;
@@ -474,7 +489,7 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, O
         read.read = false;
         if (read.slot->cancel)
             return;
-        UniqueFd fd = OpenQueued(root, read.path, parent);
+        UniqueFd fd = OpenQueued(root, read.path(), parent);
         struct stat st {};
         if (!fd || fstat(fd.get(), &st) != 0 || ChangedThisTick(st))
             return;
@@ -501,10 +516,10 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, O
         // The folder kept open is the one whose subfolders come next: the next of the batch's,
         // or else this one's, which are queued last. The root's are opened from the root.
         bool parentServesNext = parent.fd && index + 1 < batch.size() &&
-                                ParentPath(batch[index + 1].path) == parent.path;
-        if (!parentServesNext && !read.path.empty() && read.listing->descended() > 0 &&
+                                ParentPath(batch[index + 1].path()) == parent.path;
+        if (!parentServesNext && !read.path().empty() && read.listing->descended() > 0 &&
             !read.slot->cancel) {
-            parent.path = read.path;
+            parent.path = read.path();
             parent.fd = stream.Release();
         }
         bool foundMore = read.listing->Settle();
@@ -513,7 +528,7 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, O
         read.read = !read.slot->cancel;
         // Subfolders found only by examining them are queued with the listing.
         if (read.read && (foundMore || !read.queued))
-            read.children = ChildPaths(read.path, *read.listing);
+            read.children = ChildPaths(read.path(), *read.listing);
     } catch (const std::bad_alloc&) {
         read.listing.reset();
         read.children.clear();
@@ -522,12 +537,12 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, O
 }
 
 void ReadAhead::QueueEarly(Read& read) {
-    std::vector<std::string> children = ChildPaths(read.path, *read.listing);
+    std::vector<std::string> children = ChildPaths(read.path(), *read.listing);
     std::lock_guard lock(m_mutex);
     if (read.slot->cancel)
         return;
     read.queued = true;
-    QueueLocked(children, read.path.empty());
+    QueueLocked(children, read.path().empty());
 }
 
 void ReadAhead::ExamineRanges(Examining& examining) {
@@ -561,10 +576,10 @@ void ReadAhead::ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::si
             Read& later = batch.back();
             --m_reading;
             if (later.slot->cancel) {
-                m_slots.erase(later.path);
+                m_slots.erase(m_slots.find(later.path()));
             } else {
                 later.slot->state = State::Pending;
-                m_stack.push_back(std::move(later.path));
+                m_stack.push_back(later.entry);
             }
             batch.pop_back();
         }
@@ -603,11 +618,11 @@ void ReadAhead::Publish(Read& read) {
         // some stays held until the session ends.
         if (read.queued && read.listing) {
             try {
-                ForgetBelow(ChildPaths(read.path, *read.listing), nullptr);
+                ForgetBelow(ChildPaths(read.path(), *read.listing), nullptr);
             } catch (const std::bad_alloc&) {
             }
         }
-        m_slots.erase(read.path);
+        m_slots.erase(m_slots.find(read.path()));
     } else if (read.read && read.listing) {
         slot.stamp = read.stamp;
         m_held += read.listing->bytes();
@@ -615,7 +630,7 @@ void ReadAhead::Publish(Read& read) {
         slot.state = State::Done;
         // Subfolders that cannot be queued are read by the walker when it gets to them.
         try {
-            QueueLocked(read.children, read.path.empty());
+            QueueLocked(read.children, read.path().empty());
         } catch (const std::bad_alloc&) {
             read.children.clear();
         }

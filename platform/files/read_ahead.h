@@ -128,7 +128,10 @@ public:
     static std::string ChildPath(std::string_view path, std::string_view name);
 
 private:
-    enum class State { Pending, Reading, Done, Failed };
+    // A folder the walker has taken for itself, or forgotten, while it was still queued: its
+    // slot stays until a worker meets it in the queue, so that the queue never holds a slot
+    // that is gone.
+    enum class State { Pending, Reading, Done, Failed, Dropped };
     struct Slot {
         State state = State::Pending;
         std::atomic<bool> cancel = false;
@@ -136,9 +139,11 @@ private:
         Stamp stamp;
     };
 
+    using Entry = std::pair<const std::string, Slot>; // a slot and its folder's path
+
     // A folder a worker has taken to read.
     struct Read {
-        std::string path;
+        Entry* entry;
         Slot* slot;
         std::unique_ptr<Listing> listing;
         Stamp stamp;
@@ -146,6 +151,7 @@ private:
         bool read;     // whether the folder was opened and listed, whole or up to the cap
         bool reserved; // whether it holds room reserved for a large listing
         bool queued;   // whether the subfolders its stream named were queued before it was done
+        const std::string& path() const { return entry->first; }
     };
 
     // The entries of a large listing being examined, a range at a time, by the worker reading
@@ -180,6 +186,8 @@ private:
     // and not begun are then given back to the queue, so that no walk waits behind it.
     void ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index);
     static void ExamineRanges(Examining& examining);
+    // Drops a slot still queued, and erases any other, the lock held.
+    void Drop(Entry& entry);
     // Forgets what was queued or read at the paths in forget and below them, the lock held. A
     // read going on is cancelled, and its worker forgets what it queued below it; with the lock
     // given, it is waited for too.
@@ -220,11 +228,11 @@ private:
     int m_root = -1;      // the caller's, or m_ownRoot's
     UniqueFd m_ownRoot;   // the root of a session begun early
     bool m_early = false; // whether the session is still waiting for its walk (BeginEarly)
-    std::unordered_map<std::string, Slot> m_slots;
-    std::vector<std::string> m_stack; // pending paths, the next to read last
+    std::unordered_map<std::string, Slot> m_slots; // whose entries stay where they are
+    std::vector<Entry*> m_stack;                   // pending folders, the next to read last
     // The root's subfolders are read only once the walk has entered a folder below the root, so
     // that a listing of the root alone sets no worker going.
-    std::vector<std::string> m_dormant;
+    std::vector<Entry*> m_dormant;
     bool m_entered = false;
     std::size_t m_held = 0; // bytes of listings done and not yet taken
     int m_reading = 0;
