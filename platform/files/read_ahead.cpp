@@ -221,23 +221,39 @@ std::vector<std::string> ReadAhead::ChildPaths(std::string_view path, const List
     return children;
 }
 
-void ReadAhead::QueueLocked(std::vector<std::string>& children, bool inRoot) {
-    for (std::string& child : children)
-        QueueChild(std::move(child), inRoot);
-    children.clear();
+ReadAhead::Node ReadAhead::MakeSlot(std::string path) {
+    // A map of no slots, kept for the room of its buckets, makes each slot as a node of its own.
+    thread_local std::unordered_map<std::string, Slot> maker;
+    return maker.extract(maker.try_emplace(std::move(path)).first);
 }
 
-void ReadAhead::QueueChild(std::string child, bool inRoot) {
-    if (child.empty())
-        return;
+std::vector<ReadAhead::Node> ReadAhead::ChildSlots(std::string_view path, const Listing& listing) {
+    std::vector<std::string> paths = ChildPaths(path, listing);
+    std::vector<Node> slots;
+    slots.reserve(paths.size());
+    for (std::string& child : paths) {
+        if (!child.empty())
+            slots.push_back(MakeSlot(std::move(child)));
+    }
+    return slots;
+}
+
+void ReadAhead::QueueLocked(std::vector<Node>& children, bool inRoot) {
+    for (Node& child : children)
+        QueueSlot(child, inRoot);
+}
+
+void ReadAhead::QueueSlot(Node& child, bool inRoot) {
     std::vector<Entry*>& queue = inRoot && !m_entered ? m_dormant : m_stack;
     // Room in the queue first, so that a slot is never made that the queue does not hold.
     if (queue.size() == queue.capacity())
         queue.reserve(2 * queue.size() + 16);
-    auto [it, made] = m_slots.try_emplace(std::move(child));
-    if (!made)
+    auto queued = m_slots.insert(std::move(child));
+    if (!queued.inserted) {
+        child = std::move(queued.node);
         return;
-    queue.push_back(&*it);
+    }
+    queue.push_back(&*queued.position);
     if (&queue == &m_dormant)
         return;
     // Waking only idle workers, one per folder, saves the walker from a crowd at the lock.
@@ -248,13 +264,17 @@ void ReadAhead::QueueChild(std::string child, bool inRoot) {
 }
 
 void ReadAhead::QueueInRoot(std::uint64_t session, std::string_view name) {
+    std::string path = ChildPath("", name);
+    if (path.empty())
+        return;
+    Node child = MakeSlot(std::move(path));
     std::lock_guard lock(m_mutex);
     if (session && session == m_session)
-        QueueChild(ChildPath("", name), true);
+        QueueSlot(child, true);
 }
 
 void ReadAhead::Queue(std::uint64_t session, std::string_view path, const Listing& listing) {
-    std::vector<std::string> children = ChildPaths(path, listing);
+    std::vector<Node> children = ChildSlots(path, listing);
     std::lock_guard lock(m_mutex);
     if (!session || session != m_session)
         return;
@@ -279,6 +299,8 @@ void ReadAhead::Enter() {
 
 std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::string& path,
                                          Stamp& stamp) {
+    // The slot taken is freed once the lock is given up.
+    Node taken;
     std::unique_lock lock(m_mutex);
     if (!session || session != m_session)
         return nullptr;
@@ -298,11 +320,11 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
     }
     // While the walker waited, workers may have queued folders and so rehashed the slots.
     if (reading)
-        m_slots.erase(path);
+        taken = m_slots.extract(path);
     else if (slot.state == State::Pending)
         slot.state = State::Dropped;
     else if (slot.state != State::Dropped)
-        m_slots.erase(it);
+        taken = m_slots.extract(it);
     return listing;
 }
 
@@ -528,7 +550,7 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, O
         read.read = !read.slot->cancel;
         // Subfolders found only by examining them are queued with the listing.
         if (read.read && (foundMore || !read.queued))
-            read.children = ChildPaths(read.path(), *read.listing);
+            read.children = ChildSlots(read.path(), *read.listing);
     } catch (const std::bad_alloc&) {
         read.listing.reset();
         read.children.clear();
@@ -537,7 +559,7 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, O
 }
 
 void ReadAhead::QueueEarly(Read& read) {
-    std::vector<std::string> children = ChildPaths(read.path(), *read.listing);
+    std::vector<Node> children = ChildSlots(read.path(), *read.listing);
     std::lock_guard lock(m_mutex);
     if (read.slot->cancel)
         return;

@@ -140,6 +140,9 @@ private:
     };
 
     using Entry = std::pair<const std::string, Slot>; // a slot and its folder's path
+    // A slot made for a folder before it is queued: made, and freed when the folder was queued
+    // already, without the lock.
+    using Node = std::unordered_map<std::string, Slot>::node_type;
 
     // A folder a worker has taken to read.
     struct Read {
@@ -147,7 +150,7 @@ private:
         Slot* slot;
         std::unique_ptr<Listing> listing;
         Stamp stamp;
-        std::vector<std::string> children; // the paths its listing queues, made before the lock
+        std::vector<Node> children; // the slots its listing queues, made before the lock
         bool read;     // whether the folder was opened and listed, whole or up to the cap
         bool reserved; // whether it holds room reserved for a large listing
         bool queued;   // whether the subfolders its stream named were queued before it was done
@@ -208,8 +211,13 @@ private:
     // The paths of the subfolders that listing, of the folder at path, holds, in the order
     // they are queued: made without the lock, so that the walker waits there less.
     static std::vector<std::string> ChildPaths(std::string_view path, const Listing& listing);
-    void QueueLocked(std::vector<std::string>& children, bool inRoot);
-    void QueueChild(std::string child, bool inRoot);
+    // Their slots, made without the lock too.
+    static std::vector<Node> ChildSlots(std::string_view path, const Listing& listing);
+    static Node MakeSlot(std::string path);
+    // Queues the slots, the lock held. Those of folders queued already stay in children, to be
+    // freed once the lock is given up.
+    void QueueLocked(std::vector<Node>& children, bool inRoot);
+    void QueueSlot(Node& child, bool inRoot);
     // Lets the workers read the root's subfolders.
     void Enter();
 
