@@ -309,8 +309,9 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
     auto it = m_slots.find(path);
     if (it == m_slots.end())
         return nullptr;
-    Slot& slot = it->second;
-    bool reading = slot.state == State::Reading;
+    // The entry stays where it is while workers queue folders meanwhile.
+    Entry& entry = *it;
+    Slot& slot = entry.second;
     WaitForRead(lock, [&] { return slot.state != State::Reading; });
     std::unique_ptr<Listing> listing;
     if (slot.state == State::Done) {
@@ -318,13 +319,8 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
         stamp = slot.stamp;
         MakeRoom(listing->bytes());
     }
-    // While the walker waited, workers may have queued folders and so rehashed the slots.
-    if (reading)
-        taken = m_slots.extract(path);
-    else if (slot.state == State::Pending)
-        slot.state = State::Dropped;
-    else if (slot.state != State::Dropped)
-        taken = m_slots.extract(it);
+    // A folder given back to the queue while the walker waited is pending again, and dropped.
+    taken = Drop(entry);
     return listing;
 }
 
@@ -362,11 +358,16 @@ void ReadAhead::ForgetBelow(std::vector<std::string> forget, std::unique_lock<st
     }
 }
 
-void ReadAhead::Drop(Entry& entry) {
+ReadAhead::Node ReadAhead::Drop(Entry& entry) {
     if (entry.second.state == State::Pending)
         entry.second.state = State::Dropped;
-    else if (entry.second.state != State::Dropped)
-        m_slots.erase(m_slots.find(entry.first));
+    if (entry.second.state == State::Dropped)
+        return Node();
+    return m_slots.extract(m_slots.find(entry.first));
+}
+
+void ReadAhead::Erase(Entry& entry) {
+    m_slots.erase(m_slots.find(entry.first));
 }
 
 bool ReadAhead::End() {
@@ -468,12 +469,12 @@ void ReadAhead::Work() {
             m_stack.pop_back();
             if (entry->second.state != State::Pending) {
                 if (entry->second.state == State::Dropped)
-                    m_slots.erase(m_slots.find(entry->first));
+                    Erase(*entry);
                 continue;
             }
             entry->second.state = State::Reading;
             ++m_reading;
-            batch.push_back({entry, &entry->second, nullptr, {}, {}, false, false, false});
+            batch.push_back({entry, nullptr, {}, {}, false, false, false});
         }
         if (batch.empty())
             continue;
@@ -509,7 +510,7 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, O
     try {
         read.listing = std::make_unique<Listing>();
         read.read = false;
-        if (read.slot->cancel)
+        if (read.slot().cancel)
             return;
         UniqueFd fd = OpenQueued(root, read.path(), parent);
         struct stat st {};
@@ -519,14 +520,14 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, O
         DirStream stream(std::move(fd));
         // The names first, and the subfolders among them queued, and only then the entries
         // examined: what lies below is read meanwhile.
-        read.listing->ReadFrom(stream, kListingCap, &read.slot->cancel, false);
+        read.listing->ReadFrom(stream, kListingCap, &read.slot().cancel, false);
         // A large folder is read on, as far as the listings held leave room for, so that the
         // walker's thread has less of it to examine itself.
-        if (!read.listing->complete() && !read.slot->cancel && Reserve()) {
+        if (!read.listing->complete() && !read.slot().cancel && Reserve()) {
             read.reserved = true;
-            read.listing->ReadFrom(stream, kLargeListingCap, &read.slot->cancel, false);
+            read.listing->ReadFrom(stream, kLargeListingCap, &read.slot().cancel, false);
         }
-        if (read.slot->cancel)
+        if (read.slot().cancel)
             return;
         // A small folder is examined at once; its subfolders are queued with its listing.
         if (read.listing->size() < kExamineWithHelp) {
@@ -540,14 +541,14 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, O
         bool parentServesNext = parent.fd && index + 1 < batch.size() &&
                                 ParentPath(batch[index + 1].path()) == parent.path;
         if (!parentServesNext && !read.path().empty() && read.listing->descended() > 0 &&
-            !read.slot->cancel) {
+            !read.slot().cancel) {
             parent.path = read.path();
             parent.fd = stream.Release();
         }
         bool foundMore = read.listing->Settle();
         // A listing cut short is handed over as it is: the walker takes its entries from memory
         // and reads the rest of the folder from where the worker's stream stopped.
-        read.read = !read.slot->cancel;
+        read.read = !read.slot().cancel;
         // Subfolders found only by examining them are queued with the listing.
         if (read.read && (foundMore || !read.queued))
             read.children = ChildSlots(read.path(), *read.listing);
@@ -561,7 +562,7 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, O
 void ReadAhead::QueueEarly(Read& read) {
     std::vector<Node> children = ChildSlots(read.path(), *read.listing);
     std::lock_guard lock(m_mutex);
-    if (read.slot->cancel)
+    if (read.slot().cancel)
         return;
     read.queued = true;
     QueueLocked(children, read.path().empty());
@@ -578,7 +579,7 @@ void ReadAhead::ExamineRanges(Examining& examining) {
 }
 
 void ReadAhead::ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index) {
-    Examining examining{read.listing.get(), fd, &read.slot->cancel, read.listing->size()};
+    Examining examining{read.listing.get(), fd, &read.slot().cancel, read.listing->size()};
     // Help costs more than it saves where entries are examined from memory: it is asked for
     // only when the first range took as long as the disk takes.
     auto started = std::chrono::steady_clock::now();
@@ -597,10 +598,10 @@ void ReadAhead::ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::si
         while (batch.size() > index + 1) {
             Read& later = batch.back();
             --m_reading;
-            if (later.slot->cancel) {
-                m_slots.erase(m_slots.find(later.path()));
+            if (later.slot().cancel) {
+                Erase(*later.entry);
             } else {
-                later.slot->state = State::Pending;
+                later.slot().state = State::Pending;
                 m_stack.push_back(later.entry);
             }
             batch.pop_back();
@@ -628,7 +629,7 @@ bool ReadAhead::Reserve() {
 }
 
 void ReadAhead::Publish(Read& read) {
-    Slot& slot = *read.slot;
+    Slot& slot = read.slot();
     --m_reading;
     if (read.reserved) {
         // The listing itself is counted below, in place of the room it was given.
@@ -644,7 +645,7 @@ void ReadAhead::Publish(Read& read) {
             } catch (const std::bad_alloc&) {
             }
         }
-        m_slots.erase(m_slots.find(read.path()));
+        Erase(*read.entry);
     } else if (read.read && read.listing) {
         slot.stamp = read.stamp;
         m_held += read.listing->bytes();

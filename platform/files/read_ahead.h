@@ -147,7 +147,6 @@ private:
     // A folder a worker has taken to read.
     struct Read {
         Entry* entry;
-        Slot* slot;
         std::unique_ptr<Listing> listing;
         Stamp stamp;
         std::vector<Node> children; // the slots its listing queues, made before the lock
@@ -155,6 +154,7 @@ private:
         bool reserved; // whether it holds room reserved for a large listing
         bool queued;   // whether the subfolders its stream named were queued before it was done
         const std::string& path() const { return entry->first; }
+        Slot& slot() const { return entry->second; }
     };
 
     // The entries of a large listing being examined, a range at a time, by the worker reading
@@ -189,8 +189,10 @@ private:
     // and not begun are then given back to the queue, so that no walk waits behind it.
     void ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index);
     static void ExamineRanges(Examining& examining);
-    // Drops a slot still queued, and erases any other, the lock held.
-    void Drop(Entry& entry);
+    // Drops a slot still queued, where it stays for the worker that meets it in the queue, and
+    // takes any other out of the table, to be freed once the lock is given up; the lock held.
+    Node Drop(Entry& entry);
+    void Erase(Entry& entry);
     // Forgets what was queued or read at the paths in forget and below them, the lock held. A
     // read going on is cancelled, and its worker forgets what it queued below it; with the lock
     // given, it is waited for too.
