@@ -137,6 +137,22 @@ TEST(Report, PrintsEveryFigureAsTheWindowShowsIt) {
     EXPECT_EQ(run.out, want);
 }
 
+// The program started from a folder that holds files named as the libraries it loads (here
+// not libraries at all, which the loader would refuse, ending the program) loads the system's:
+// its library search path names no folder relative to where it is started.
+TEST(Report, LibrariesInTheFolderItIsStartedFromAreNotLoaded) {
+    TempTree t;
+    MakeTypicalTree(t);
+    TempTree planted;
+    for (const char* name : {"libstdc++.so.6", "libc.so.6", "libm.so.6", "libgcc_s.so.1",
+                             "glibc-hwcaps/x86-64-v2/libstdc++.so.6", "x86_64/libstdc++.so.6"})
+        planted.File(name, 1);
+    ReportRun run = Report(planted.str(), {t.str()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.fields["total_files"], "5 ");
+    EXPECT_EQ(run.err, "");
+}
+
 // The real program on folders named with '\': each is walked as itself, once, whether it is a
 // subfolder or the folder the program is started on.
 TEST(Report, FoldersNamedWithBackslashesAreWalkedAsThemselves) {
