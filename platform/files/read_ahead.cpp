@@ -207,17 +207,28 @@ bool ReadAhead::Current(std::uint64_t session) {
     return session && session == m_session;
 }
 
-std::vector<std::string> ReadAhead::ChildPaths(std::string_view path, const Listing& listing) {
+template <typename Visit>
+void ReadAhead::ForEachChildPath(std::string_view path, const Listing& listing, Visit visit) {
     // The root's subfolders are walked one at a time, the last listed first; any other
-    // folder's subfolders depth-first, in their order.
+    // folder's subfolders depth-first, in their order. A subfolder whose path would be too long
+    // is never queued, so it has no path here either.
     bool firstOnTop = !path.empty();
-    std::vector<std::string> children;
     std::size_t n = listing.size();
     for (std::size_t k = 0; k < n; ++k) {
         ListedEntry entry = listing.at(firstOnTop ? n - 1 - k : k);
-        if (IsDescended(entry))
-            children.push_back(ChildPath(path, entry.name));
+        if (!IsDescended(entry))
+            continue;
+        std::string child = ChildPath(path, entry.name);
+        if (!child.empty())
+            visit(std::move(child));
     }
+}
+
+std::vector<std::string> ReadAhead::ChildPaths(std::string_view path, const Listing& listing) {
+    std::vector<std::string> children;
+    children.reserve(listing.descended());
+    ForEachChildPath(path, listing,
+                     [&](std::string child) { children.push_back(std::move(child)); });
     return children;
 }
 
@@ -228,13 +239,10 @@ ReadAhead::Node ReadAhead::MakeSlot(std::string path) {
 }
 
 std::vector<ReadAhead::Node> ReadAhead::ChildSlots(std::string_view path, const Listing& listing) {
-    std::vector<std::string> paths = ChildPaths(path, listing);
     std::vector<Node> slots;
-    slots.reserve(paths.size());
-    for (std::string& child : paths) {
-        if (!child.empty())
-            slots.push_back(MakeSlot(std::move(child)));
-    }
+    slots.reserve(listing.descended());
+    ForEachChildPath(path, listing,
+                     [&](std::string child) { slots.push_back(MakeSlot(std::move(child))); });
     return slots;
 }
 

@@ -210,8 +210,11 @@ private:
     bool Reserve();
     static constexpr std::size_t kLargeRoom = kLargeListingCap - kListingCap;
     bool StartThreads();
-    // The paths of the subfolders that listing, of the folder at path, holds, in the order
-    // they are queued: made without the lock, so that the walker waits there less.
+    // Calls visit with the path of each subfolder that listing, of the folder at path, holds,
+    // in the order they are queued.
+    template <typename Visit>
+    static void ForEachChildPath(std::string_view path, const Listing& listing, Visit visit);
+    // Those paths, made without the lock, so that the walker waits there less.
     static std::vector<std::string> ChildPaths(std::string_view path, const Listing& listing);
     // Their slots, made without the lock too.
     static std::vector<Node> ChildSlots(std::string_view path, const Listing& listing);
