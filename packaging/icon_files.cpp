@@ -2,6 +2,7 @@
 
 #include "packaging/icon_files.h"
 
+#include "packaging/deflate.h"
 #include "res/icon.h"
 
 #include <algorithm>
@@ -217,8 +218,8 @@ std::string Svg() {
     return svg;
 }
 
-// PNG, with the image data in stored (uncompressed) deflate blocks: the files are a few
-// kilobytes, and the encoder stays small and gives the same bytes everywhere.
+// PNG, its image data compressed by the small encoder of deflate.h: the same image always gives
+// the same bytes, everywhere.
 std::uint32_t Crc32(std::string_view bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char byte : bytes) {
@@ -252,20 +253,8 @@ void PutChunk(std::string& out, std::string_view type, std::string_view data) {
 }
 
 std::string Zlib(std::string_view raw) {
-    constexpr std::size_t kBlock = 65535;
     std::string out = {'\x78', '\x01'};
-    std::size_t offset = 0;
-    do {
-        std::size_t length = std::min(kBlock, raw.size() - offset);
-        bool last = offset + length == raw.size();
-        out.push_back(last ? '\x01' : '\x00');
-        out.push_back(static_cast<char>(length & 0xFF));
-        out.push_back(static_cast<char>(length >> 8));
-        out.push_back(static_cast<char>(~length & 0xFF));
-        out.push_back(static_cast<char>((~length >> 8) & 0xFF));
-        out.append(raw.substr(offset, length));
-        offset += length;
-    } while (offset < raw.size());
+    out += Deflate(raw);
     PutBigEndian(out, Adler32(raw));
     return out;
 }
@@ -293,6 +282,64 @@ std::string Png(const Image& image) {
     return out;
 }
 
+// The Windows icon file (ICO): a directory of the images, then each image. The smaller ones are
+// device-independent bitmaps as the icon resource keeps them (32-bit colour with alpha, bottom
+// row first, the height counting the colour and the mask both, then the one-bit mask that
+// marks the transparent pixels); the 256 pixel one is a PNG, as Windows takes an image that
+// large.
+void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>(value >> (8 * i)));
+}
+
+std::string IconBitmap(const Image& image) {
+    std::string out;
+    int maskRow = ((image.width + 31) / 32) * 4;
+    std::uint32_t colourBytes = static_cast<std::uint32_t>(image.width * image.height * 4);
+    std::uint32_t maskBytes = static_cast<std::uint32_t>(maskRow * image.height);
+    for (std::uint32_t value : {40u, static_cast<std::uint32_t>(image.width),
+                                static_cast<std::uint32_t>(2 * image.height)})
+        PutLittleEndian(out, value, 4);
+    PutLittleEndian(out, 1, 2);  // planes
+    PutLittleEndian(out, 32, 2); // bits a pixel
+    for (std::uint32_t value : {0u, colourBytes + maskBytes, 0u, 0u, 0u, 0u})
+        PutLittleEndian(out, value, 4);
+    std::string mask(maskBytes, '\0');
+    for (int y = image.height - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Rgba& p = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+            out += {static_cast<char>(p.b), static_cast<char>(p.g), static_cast<char>(p.r),
+                    static_cast<char>(p.a)};
+            if (p.a == 0)
+                mask[static_cast<std::size_t>((image.height - 1 - y) * maskRow + x / 8)] |=
+                    static_cast<char>(0x80 >> (x % 8));
+        }
+    }
+    return out + mask;
+}
+
+std::string Ico(const std::vector<Image>& images) {
+    std::string directory, data;
+    PutLittleEndian(directory, 0, 2); // reserved
+    PutLittleEndian(directory, 1, 2); // an icon, not a cursor
+    PutLittleEndian(directory, static_cast<std::uint32_t>(images.size()), 2);
+    std::size_t offset = 6 + 16 * images.size();
+    for (const Image& image : images) {
+        std::string bytes = image.width >= 256 ? Png(image) : IconBitmap(image);
+        // A width or height of 256 is written as 0.
+        directory.push_back(static_cast<char>(image.width & 0xFF));
+        directory.push_back(static_cast<char>(image.height & 0xFF));
+        directory.push_back('\0'); // no palette
+        directory.push_back('\0'); // reserved
+        PutLittleEndian(directory, 1, 2);
+        PutLittleEndian(directory, 32, 2);
+        PutLittleEndian(directory, static_cast<std::uint32_t>(bytes.size()), 4);
+        PutLittleEndian(directory, static_cast<std::uint32_t>(offset + data.size()), 4);
+        data += bytes;
+    }
+    return directory + data;
+}
+
 } // namespace
 
 std::vector<IconFile> IconFiles() {
@@ -302,4 +349,9 @@ std::vector<IconFile> IconFiles() {
         {"hicolor/48x48/apps/cobbleby.png", Png(FromShapes(48))},
         {"hicolor/scalable/apps/cobbleby.svg", Svg()},
     };
+}
+
+std::string WindowsIcon() {
+    return Ico({FromPixelArt(IconImageSmall()), FromPixelArt(IconImageLarge()), FromShapes(48),
+                FromShapes(256)});
 }

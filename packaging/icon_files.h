@@ -17,3 +17,8 @@ struct IconFile {
 
 // Every icon file, in the order of their sizes, the scalable one last.
 std::vector<IconFile> IconFiles();
+
+// Icon 128 of the Windows programs as an ICO file: the 16 and 32 pixel images of the pixel art
+// and the 48 and 256 pixel ones rendered from the shapes, smallest first. The Windows build
+// writes it with make-icons and compiles it into each program.
+std::string WindowsIcon();

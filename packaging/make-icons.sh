@@ -8,7 +8,7 @@ root=$(cd "$here/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"${CXX:-c++}" -std=c++20 -O1 -I"$root" "$here/make-icons.cpp" "$here/icon_files.cpp" \
+"${CXX:-c++}" -std=c++20 -O1 -I"$root" "$here/make-icons.cpp" "$here/icon_files.cpp" "$here/deflate.cpp" \
     "$root/res/icon.cpp" -o "$work/make-icons"
 "$work/make-icons" "$here/icons"
 echo "Wrote the icons in ${here#"$root"/}/icons"

@@ -48,15 +48,17 @@ const char* const kLarge[32] = {
     "                                ",
 };
 
-// The same disc without the slice, for the caption and the task bar.
+// The same disc and slice at half the size, for the caption and the task bar: the slice is a
+// little wider than its 30 degrees, so that it shows at least one red pixel on each of its
+// three top rows.
 const char* const kSmall[16] = {
     "                ",
     "     000000     ",
-    "   00bbbbbb00   ",
-    "  0bbbbbbbbbb0  ",
-    "  0bbbbbbbbbb0  ",
-    " 0bbbbbbbbbbbb0 ",
-    " 0bbbbbbbbbbbb0 ",
+    "   00bb099900   ",
+    "  0bbbb0990bb0  ",
+    "  0bbbb090bbb0  ",
+    " 0bbbbb00bbbbb0 ",
+    " 0bbbbb0bbbbbb0 ",
     " 0bbbbbbbbbbbb0 ",
     " 0bbbbbbbbbbbf0 ",
     " 0bbbbbbbbbbbf0 ",

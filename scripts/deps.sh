@@ -30,6 +30,9 @@ fi
 if [ "${1:-}" = "--windows" ]; then
     packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine
         xvfb openbox xdotool x11-utils imagemagick)
+    # g++: the icon writer that the Windows build compiles for this machine and runs, to make
+    # the programs' .ico from the icon art.
+    packages+=(g++)
 fi
 
 missing=()

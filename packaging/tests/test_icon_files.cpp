@@ -5,15 +5,19 @@
 #include "packaging/icon_files.h"
 #include "res/icon.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,9 +47,30 @@ TEST(ProgramIconArt, RowsAreExactlyAsWideAsTheImageAndUseThePalette) {
     }
 }
 
-// The theme's 16 and 32 pixel icons are the program's art, pixel for pixel.
-void ShowsThePixelArt(const char* file, const IconImage& art) {
-    QImage image = Load(file);
+// Both sizes show the red slice from twelve o'clock to about one, the mark that makes the disc
+// the program's: enough red to be seen, and every red pixel within that slice.
+TEST(ProgramIconArt, ShowsTheSliceFromTwelveToAboutOneAtBothSizes) {
+    for (const IconImage* art : {&IconImageSmall(), &IconImageLarge()}) {
+        SCOPED_TRACE(art->cx);
+        int red = 0;
+        for (int y = 0; y < art->cy; ++y) {
+            for (int x = 0; x < art->cx; ++x) {
+                if (art->rows[y][x] != '9')
+                    continue;
+                ++red;
+                double dx = x + 0.5 - art->cx / 2.0;
+                double dy = y + 0.5 - art->cy / 2.0;
+                double degrees = std::atan2(dx, -dy) * 180.0 / std::numbers::pi;
+                EXPECT_TRUE(degrees > 0.0 && degrees < 50.0)
+                    << "red at (" << x << ", " << y << "), " << degrees << " degrees";
+            }
+        }
+        EXPECT_GE(red, art->cx * art->cy / 64);
+    }
+}
+
+// An image decoded from an icon file is the program's art, pixel for pixel.
+void ShowsThePixelArt(const QImage& image, const IconImage& art) {
     ASSERT_FALSE(image.isNull()) << "does not decode";
     ASSERT_EQ(image.width(), art.cx);
     ASSERT_EQ(image.height(), art.cy);
@@ -65,24 +90,26 @@ void ShowsThePixelArt(const char* file, const IconImage& art) {
     EXPECT_EQ(differing, 0);
 }
 
-// The 48 pixel icon is drawn from shapes, not scaled from the art, so it cannot match pixel
-// for pixel; but wherever it shows a plain palette colour, the 32 pixel art at the same spot
-// should mostly show that colour too. A slice at the wrong angle, a rim on the wrong side or a
-// mirrored drawing drops this far below the threshold.
-void ShowsThePictureOfTheProgramIcon() {
+// An image drawn from the shapes (48 and 256 pixels) is not scaled from the art, so it cannot
+// match pixel for pixel; but wherever it shows a plain palette colour, the 32 pixel art at the
+// same spot should mostly show that colour too. A slice at the wrong angle, a rim on the wrong
+// side or a mirrored drawing drops this far below the threshold.
+void ShowsThePictureOfTheProgramIcon(const QImage& image, int size) {
     const IconImage& art = IconImageLarge();
-    QImage image = Load("48x48/apps/cobbleby.png");
     ASSERT_FALSE(image.isNull());
-    ASSERT_EQ(image.width(), 48);
-    ASSERT_EQ(image.height(), 48);
+    ASSERT_EQ(image.width(), size);
+    ASSERT_EQ(image.height(), size);
 
     int compared = 0, agreeing = 0, transparentCorners = 0;
-    for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 48; ++x) {
+    int cornerSize = size / 12;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
             unsigned int actual = image.pixel(x, y);
-            std::string_view row = art.rows[y * 2 / 3];
-            char pixel = static_cast<std::size_t>(x * 2 / 3) < row.size() ? row[x * 2 / 3] : ' ';
-            bool corner = (x < 4 || x >= 44) && (y < 4 || y >= 44);
+            std::string_view row = art.rows[y * 32 / size];
+            std::size_t artX = static_cast<std::size_t>(x * 32 / size);
+            char pixel = artX < row.size() ? row[artX] : ' ';
+            bool corner = (x < cornerSize || x >= size - cornerSize) &&
+                          (y < cornerSize || y >= size - cornerSize);
             if (corner && qAlpha(actual) == 0)
                 ++transparentCorners;
             if (qAlpha(actual) != 255)
@@ -97,8 +124,8 @@ void ShowsThePictureOfTheProgramIcon() {
                 ++agreeing;
         }
     }
-    EXPECT_EQ(transparentCorners, 4 * 16);
-    ASSERT_GT(compared, 48 * 48 / 2);
+    EXPECT_EQ(transparentCorners, 4 * cornerSize * cornerSize);
+    ASSERT_GT(compared, size * size / 2);
     EXPECT_GT(agreeing * 100 / compared, 90) << agreeing << " of " << compared << " agree";
 }
 
@@ -140,17 +167,21 @@ struct IconCase {
 };
 
 void ReadsBackSmall() {
-    ShowsThePixelArt("16x16/apps/cobbleby.png", IconImageSmall());
+    ShowsThePixelArt(Load("16x16/apps/cobbleby.png"), IconImageSmall());
 }
 
 void ReadsBackLarge() {
-    ShowsThePixelArt("32x32/apps/cobbleby.png", IconImageLarge());
+    ShowsThePixelArt(Load("32x32/apps/cobbleby.png"), IconImageLarge());
+}
+
+void ReadsBack48() {
+    ShowsThePictureOfTheProgramIcon(Load("48x48/apps/cobbleby.png"), 48);
 }
 
 const IconCase kIconCases[] = {
     {"16x16", "16x16/apps/cobbleby.png", ReadsBackSmall},
     {"32x32", "32x32/apps/cobbleby.png", ReadsBackLarge},
-    {"48x48", "48x48/apps/cobbleby.png", ShowsThePictureOfTheProgramIcon},
+    {"48x48", "48x48/apps/cobbleby.png", ReadsBack48},
     {"scalable", "scalable/apps/cobbleby.svg", IsWellFormedSvgOnTheArtsGrid},
 };
 
@@ -181,6 +212,27 @@ TEST(CommittedIconFiles, AreEveryFileTheWriterMakes) {
             bListed = bListed || std::filesystem::path("hicolor") / c.file == file.path;
         EXPECT_TRUE(bListed) << file.path.string();
     }
+}
+
+// The Windows programs' icon, read back by Qt's own ICO reader: four images, smallest first,
+// the two small ones the pixel art, the 48 pixel one the theme's and the 256 pixel one the same
+// picture.
+TEST(WindowsIcon, HoldsTheProgramIconAtFourSizes) {
+    QByteArray bytes = QByteArray::fromStdString(WindowsIcon());
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "ico");
+    ASSERT_EQ(reader.imageCount(), 4) << reader.errorString().toStdString();
+    std::vector<QImage> images;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        ASSERT_TRUE(reader.jumpToImage(i));
+        images.push_back(reader.read().convertToFormat(QImage::Format_ARGB32));
+        ASSERT_FALSE(images.back().isNull())
+            << "image " << i << ": " << reader.errorString().toStdString();
+    }
+    ShowsThePixelArt(images[0], IconImageSmall());
+    ShowsThePixelArt(images[1], IconImageLarge());
+    EXPECT_EQ(images[2], Load("48x48/apps/cobbleby.png"));
+    ShowsThePictureOfTheProgramIcon(images[3], 256);
 }
 
 } // namespace

@@ -54,6 +54,8 @@ struct IconResource {
 
 const DialogTemplate* FindDialogResource(UINT id);
 const char* FindStringResource(UINT id);
+// Linux only: on Windows each executable carries its icons as resources of its own, which the
+// system loads.
 const IconResource* FindIconResource(UINT id);
 
 // What assistive technology is told about one control of a dialog template: a name that says

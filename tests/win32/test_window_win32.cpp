@@ -85,7 +85,9 @@ TEST_P(Templates, BecomeTheSystemsDialogsControlForControl) {
 
 INSTANTIATE_TEST_SUITE_P(Program, Templates, ::testing::Values(IDD_SUMMARY, IDD_ABOUT));
 
-TEST(Icons, AreMadeOnceFromTheProgramsData) {
+// Icon 128 is a resource of the module (this test carries the programs' resource script), which
+// the system's LoadIconA loads once and shares.
+TEST(Icons, AreTheModulesOwnResources) {
     HINSTANCE hModule = GetModuleHandleA(nullptr);
     HICON hIcon = LoadIconA(hModule, MAKEINTRESOURCEA(IDI_APP));
     ASSERT_NE(hIcon, nullptr);

@@ -1,15 +1,9 @@
 #pragma once
 
-// Icons on Windows. The program's icons are data of the program (res/), not sections of the
-// executable, so LoadIconA is the layer's: it makes the system's icon from that data once and
-// returns the same handle ever after; the handle belongs to the program and is never
-// released. GetSystemMetrics is the system's own.
+// Icons on Windows are the system's own. Icon 128 is a resource of each program (its resource
+// script, res/win32/program.rc.in), so LoadIconA, DrawIcon and GetSystemMetrics are the
+// system's: LoadIconA(module, MAKEINTRESOURCEA(128)) returns the module's shared icon in the
+// large-icon size, the same handle each time, owned by the module and never released; nullptr
+// for an icon the module does not carry.
 
 #include "platform/base/win32/windows_sdk.h"
-
-// The icon named by MAKEINTRESOURCEA(number) among the program's resources, in the system's
-// large-icon size; nullptr when hInstance is not the program's module, there is no such icon
-// or the name is not a number.
-HICON CobblebyLoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
-
-#define LoadIconA CobblebyLoadIconA
