@@ -37,6 +37,9 @@ public:
     explicit TemplateDialog(UINT nId) : m_pTemplate(FindDialogResource(nId)) {
         if (m_pTemplate == nullptr)
             return;
+        // The progress bar's class, as the framework registers it before the program's dialogs.
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+        InitCommonControlsEx(&controls);
         DialogTemplateMemory memory(*m_pTemplate, false);
         m_hDlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), memory.Get(), nullptr,
                                             NoDialogProc, 0);
@@ -364,6 +367,130 @@ TEST(SummaryGridFits, AsTheTemplateHasIt) {
                 << rects[i].top << " to " << rects[i].right << ", " << rects[i].bottom;
         }
     }
+}
+
+// What a window shows, read back from its own device context once it has painted: a row after
+// row of its pixels, frame and caption included.
+class WindowPixels {
+public:
+    explicit WindowPixels(HWND hWnd) {
+        GetWindowRect(hWnd, &m_rect);
+        m_cx = m_rect.right - m_rect.left;
+        m_cy = m_rect.bottom - m_rect.top;
+        HDC hWindow = GetWindowDC(hWnd);
+        HDC hMemory = CreateCompatibleDC(hWindow);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = m_cx;
+        info.bmiHeader.biHeight = -m_cy;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* pBits = nullptr;
+        HBITMAP hBitmap = CreateDIBSection(hMemory, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        HGDIOBJ hOld = SelectObject(hMemory, hBitmap);
+        BitBlt(hMemory, 0, 0, m_cx, m_cy, hWindow, 0, 0, SRCCOPY);
+        GdiFlush();
+        if (pBits != nullptr) {
+            const auto* pPixels = static_cast<const DWORD*>(pBits);
+            m_pixels.assign(pPixels, pPixels + static_cast<std::size_t>(m_cx) * m_cy);
+        }
+        SelectObject(hMemory, hOld);
+        DeleteObject(hBitmap);
+        DeleteDC(hMemory);
+        ReleaseDC(hWnd, hWindow);
+    }
+
+    // The colour at a point on the screen, or CLR_INVALID outside the window.
+    COLORREF At(LONG x, LONG y) const {
+        x -= m_rect.left;
+        y -= m_rect.top;
+        if (x < 0 || y < 0 || x >= m_cx || y >= m_cy || m_pixels.empty())
+            return CLR_INVALID;
+        DWORD pixel = m_pixels[static_cast<std::size_t>(y) * m_cx + x];
+        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    }
+
+private:
+    RECT m_rect{};
+    LONG m_cx = 0;
+    LONG m_cy = 0;
+    std::vector<DWORD> m_pixels;
+};
+
+// Whether the pixels from (x, y) on, count of them a step apart, are all of one colour; that
+// colour, or CLR_INVALID.
+COLORREF LineColour(const WindowPixels& pixels, POINT from, POINT step, LONG nCount) {
+    COLORREF colour = pixels.At(from.x, from.y);
+    for (LONG i = 1; i < nCount; ++i) {
+        if (pixels.At(from.x + i * step.x, from.y + i * step.y) != colour)
+            return CLR_INVALID;
+    }
+    return colour;
+}
+
+// A sunken frame is whole when its top and left edges are unbroken lines of the shadow colour
+// and its bottom and right edges of the highlight (the corners where the two meet are either).
+void ExpectSunkenFrameWhole(const WindowPixels& pixels, HWND hControl) {
+    RECT r;
+    GetWindowRect(hControl, &r);
+    LONG cx = r.right - r.left;
+    LONG cy = r.bottom - r.top;
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    EXPECT_EQ(LineColour(pixels, {r.left, r.top}, {1, 0}, cx - 1), shadow) << Describe(hControl);
+    EXPECT_EQ(LineColour(pixels, {r.left, r.top}, {0, 1}, cy - 1), shadow) << Describe(hControl);
+    EXPECT_EQ(LineColour(pixels, {r.left + 1, r.bottom - 1}, {1, 0}, cx - 1), light)
+        << Describe(hControl);
+    EXPECT_EQ(LineColour(pixels, {r.right - 1, r.top + 1}, {0, 1}, cy - 1), light)
+        << Describe(hControl);
+}
+
+// A full bar is whole when each edge of its border is one unbroken line and its fill reaches
+// both ends of the inside, none of them the dialog's own colour.
+void ExpectFullBarWhole(const WindowPixels& pixels, HWND hBar) {
+    RECT r;
+    GetWindowRect(hBar, &r);
+    LONG cx = r.right - r.left;
+    LONG cy = r.bottom - r.top;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF edges[] = {
+        LineColour(pixels, {r.left + 1, r.top}, {1, 0}, cx - 2),
+        LineColour(pixels, {r.left + 1, r.bottom - 1}, {1, 0}, cx - 2),
+        LineColour(pixels, {r.left, r.top + 1}, {0, 1}, cy - 2),
+        LineColour(pixels, {r.right - 1, r.top + 1}, {0, 1}, cy - 2),
+    };
+    for (COLORREF edge : edges) {
+        EXPECT_NE(edge, CLR_INVALID) << "an edge of the bar's border is broken";
+        EXPECT_NE(edge, face) << "an edge of the bar's border is missing";
+    }
+    LONG y = r.top + cy / 2;
+    EXPECT_NE(pixels.At(r.left + 1, y), face) << "the fill starts late";
+    EXPECT_NE(pixels.At(r.right - 2, y), face) << "the fill stops short";
+}
+
+// The total figures' sunken frames and the progress bar draw whole on the screen at the
+// run's DPI, with 12-digit figures (a folder of 250 subfolders of 3 TiB files) and the bar
+// full.
+TEST(Drawing, FramesAndTheBarAreWhole) {
+    ExpectTheRunsDpiAndCodePage();
+    TemplateDialog dlg(IDD_SUMMARY);
+    ASSERT_NE(dlg.Get(), nullptr);
+    StaticFit fit(dlg.Get());
+    ShowFigures(dlg.Get(), 12);
+    HWND hBar = GetDlgItem(dlg.Get(), IDC_PROGRESS);
+    SendMessageA(hBar, PBM_SETRANGE, 0, MAKELPARAM(0, 4));
+    SendMessageA(hBar, PBM_SETPOS, 4, 0);
+    SetWindowPos(dlg.Get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    UpdateWindow(dlg.Get());
+    RECT window;
+    GetWindowRect(dlg.Get(), &window);
+    ASSERT_LE(window.right, GetSystemMetrics(SM_CXSCREEN)) << "the window is wider than the screen";
+    ASSERT_LE(window.bottom, GetSystemMetrics(SM_CYSCREEN));
+    WindowPixels pixels(dlg.Get());
+    ExpectSunkenFrameWhole(pixels, GetDlgItem(dlg.Get(), IDC_TOTAL_FILES));
+    ExpectSunkenFrameWhole(pixels, GetDlgItem(dlg.Get(), IDC_TOTAL_SIZE));
+    ExpectFullBarWhole(pixels, hBar);
 }
 
 // The same checks run again in a copy of this suite started at each DPI, as Wine takes it
