@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
     Summary, Figures,
     ::testing::Values(FitCase{IDC_SUBFOLDER_COUNT, "7", false},
                       FitCase{IDC_SUBFOLDER_COUNT, "12345678901234567", true},
-                      FitCase{IDC_TOTAL_SIZE, "1234567890123456 ", true},
+                      FitCase{IDC_TOTAL_SIZE, "12345678901234567 ", true},
                       FitCase{IDC_TOP_FILES, "123", false},
                       FitCase{IDC_TOP_FILES, "99999999999999999", true},
                       // The folder's name is cut at its edge, never grown.
