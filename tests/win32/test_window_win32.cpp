@@ -1,6 +1,8 @@
 // The window layer on Windows: the program's templates as the system's dialogs, its icons and
-// strings, figures that grow to show themselves whole, and the framework's attachment to a
-// window (its default processing, F1, running out of memory, the window's end).
+// strings, figures that grow apart to show themselves whole (at 96 to 192 DPI, and under a
+// double-byte code page when CTest starts a run in one) with their frames and the bar drawn
+// whole, and the framework's attachment to a window (its default processing, F1, running out
+// of memory, the window's end).
 
 #include <cstdlib>
 #include <cstring>
