@@ -47,6 +47,7 @@ add_library(platform_files STATIC
 target_link_libraries(platform_files PUBLIC platform_text)
 
 add_library(platform_win STATIC
+    ${platform}/win/layout_plan.cpp
     ${platform}/win/win32/appname_win32.cpp
     ${platform}/win/win32/centre.cpp
     ${platform}/win/win32/dialog_box_win32.cpp
@@ -55,6 +56,7 @@ add_library(platform_win STATIC
     ${platform}/win/win32/resstring_win32.cpp
     ${platform}/win/win32/startup_win32.cpp
     ${platform}/win/win32/static_fit.cpp
+    ${platform}/win/win32/static_text_needs.cpp
     ${platform}/win/win32/unseen.cpp
     ${platform}/win/win32/window_procedure_win32.cpp
     ${platform}/win/win32/winhelp_win32.cpp

@@ -12,6 +12,15 @@
 #include "platform/win/msgqueue.h"
 #include "platform/win/progress_state.h"
 
+// Printed where a plan differs from the one expected; found by argument lookup, so global.
+std::ostream& operator<<(std::ostream& os, const LayoutSize& size) {
+    return os << size.width << " x " << size.height;
+}
+
+std::ostream& operator<<(std::ostream& os, const LayoutRect& rect) {
+    return os << rect.width << " x " << rect.height << " at (" << rect.x << ", " << rect.y << ")";
+}
+
 namespace {
 
 struct ProgressStep {
@@ -203,10 +212,10 @@ TEST(AppNameTest, FileNameWithoutItsExtension) {
 // A plan's case: items in a client area, and where they must end up.
 struct PlanCase {
     const char* name;
-    QSize client;
+    LayoutSize client;
     std::vector<LayoutItem> items;
-    QSize planned;
-    std::vector<QRect> rects;
+    LayoutSize planned;
+    std::vector<LayoutRect> rects;
 };
 
 std::ostream& operator<<(std::ostream& os, const PlanCase& c) {
@@ -217,7 +226,7 @@ class LayoutPlanTest : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(LayoutPlanTest, PutsEachItemWhereItsTextIsWhole) {
     const PlanCase& c = GetParam();
-    LayoutPlan plan = PlanLayout(c.client, c.items, QSize(4, 0));
+    LayoutPlan plan = PlanLayout(c.client, c.items, {4, 0});
     EXPECT_EQ(plan.client, c.planned);
     ASSERT_EQ(plan.rects.size(), c.rects.size());
     for (std::size_t i = 0; i < c.rects.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 
 #include "platform/base/winstyle.h"
 #include "platform/win/static_text_extent.h"
@@ -21,6 +22,18 @@ TextGrowth GrowthOf(DWORD style, bool isStaticText) {
     default:
         return TextGrowth::None;
     }
+}
+
+LayoutRect ToLayout(const QRect& rect) {
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+LayoutSize ToLayout(const QSize& size) {
+    return {std::max(0, size.width()), std::max(0, size.height())};
+}
+
+QRect FromLayout(const LayoutRect& rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
 }
 
 // A dialog that grew past the right or bottom edge of the available area moves back in.
@@ -77,18 +90,19 @@ void DialogLayout::Arrange() {
     for (Control& control : m_controls) {
         if (!control.widget)
             continue;
-        items.push_back({control.rect, NeededBy(control), control.across, control.isStaticText});
+        items.push_back({ToLayout(control.rect), ToLayout(NeededBy(control)), control.across,
+                         control.isStaticText});
         widgets.push_back(control.widget.data());
     }
-    LayoutPlan plan = PlanLayout(m_client, items, m_gap);
+    LayoutPlan plan = PlanLayout(ToLayout(m_client), items, ToLayout(m_gap));
     for (std::size_t i = 0; i < widgets.size(); ++i) {
-        if (widgets[i]->geometry() != plan.rects[i])
-            widgets[i]->setGeometry(plan.rects[i]);
+        if (QRect planned = FromLayout(plan.rects[i]); widgets[i]->geometry() != planned)
+            widgets[i]->setGeometry(planned);
     }
-    if (m_dialog->size() != plan.client || m_dialog->minimumSize() != plan.client) {
-        bool grew =
-            plan.client.width() > m_dialog->width() || plan.client.height() > m_dialog->height();
-        m_dialog->setFixedSize(plan.client);
+    const QSize client(plan.client.width, plan.client.height);
+    if (m_dialog->size() != client || m_dialog->minimumSize() != client) {
+        bool grew = client.width() > m_dialog->width() || client.height() > m_dialog->height();
+        m_dialog->setFixedSize(client);
         if (grew)
             KeepInsideScreen(*m_dialog);
     }

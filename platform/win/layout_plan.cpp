@@ -15,36 +15,37 @@ bool Overlap(Span a, Span b) {
     return a.begin < b.end && b.begin < a.end;
 }
 
-Span Across(const QRect& r) {
-    return {r.x(), r.x() + r.width()};
+Span Across(const LayoutRect& r) {
+    return {r.x, r.x + r.width};
 }
 
-Span Down(const QRect& r) {
-    return {r.y(), r.y() + r.height()};
+Span Down(const LayoutRect& r) {
+    return {r.y, r.y + r.height};
 }
 
 // Where an item's text reaches: its rectangle, grown from its aligned edge as its text needs.
-QRect Extent(const QRect& rect, const LayoutItem& item) {
-    QRect extent = rect;
-    int extra = item.needed.width() - rect.width();
+LayoutRect Extent(const LayoutRect& rect, const LayoutItem& item) {
+    LayoutRect extent = rect;
+    int extra = item.needed.width - rect.width;
     if (extra > 0) {
         switch (item.across) {
         case TextGrowth::Rightward:
-            extent.setWidth(item.needed.width());
+            extent.width = item.needed.width;
             break;
         case TextGrowth::Leftward:
-            extent.setLeft(rect.left() - extra);
+            extent.x = rect.x - extra;
+            extent.width = item.needed.width;
             break;
         case TextGrowth::BothWays:
-            extent.setLeft(rect.left() - extra / 2);
-            extent.setWidth(item.needed.width());
+            extent.x = rect.x - extra / 2;
+            extent.width = item.needed.width;
             break;
         case TextGrowth::None:
             break;
         }
     }
-    if (item.down && item.needed.height() > rect.height())
-        extent.setHeight(item.needed.height());
+    if (item.down && item.needed.height > rect.height)
+        extent.height = item.needed.height;
     return extent;
 }
 
@@ -58,7 +59,7 @@ struct Insertion {
 
 class Planner {
 public:
-    Planner(QSize client, std::span<const LayoutItem> items, QSize gap)
+    Planner(LayoutSize client, std::span<const LayoutItem> items, LayoutSize gap)
         : m_client(client), m_items(items), m_gap(gap) {
         for (const LayoutItem& item : items)
             m_rects.push_back(item.rect);
@@ -81,7 +82,7 @@ public:
     }
 
 private:
-    QRect ExtentOf(std::size_t i) const { return Extent(m_rects[i], m_items[i]); }
+    LayoutRect ExtentOf(std::size_t i) const { return Extent(m_rects[i], m_items[i]); }
 
     std::optional<Insertion> FirstConflict() const {
         for (std::size_t i = 0; i < m_items.size(); ++i) {
@@ -98,31 +99,31 @@ private:
     // between the two, so that the room put in parts them.
     std::optional<Insertion> ConflictAcross(std::size_t i) const {
         Span own = Across(m_rects[i]);
-        QRect extent = ExtentOf(i);
+        LayoutRect extent = ExtentOf(i);
         Span reach = Across(extent);
         if (reach.begin < own.begin) {
-            if (reach.begin - m_gap.width() < 0)
-                return Insertion{true, m_gap.width() - reach.begin, 0, own.begin};
+            if (reach.begin - m_gap.width < 0)
+                return Insertion{true, m_gap.width - reach.begin, 0, own.begin};
             for (std::size_t j = 0; j < m_items.size(); ++j) {
                 Span other = Across(m_rects[j]);
-                QRect theirs = ExtentOf(j);
+                LayoutRect theirs = ExtentOf(j);
                 if (j == i || other.end > own.begin || !Overlap(Down(extent), Down(theirs)))
                     continue;
-                int amount = Across(theirs).end + m_gap.width() - reach.begin;
+                int amount = Across(theirs).end + m_gap.width - reach.begin;
                 if (amount > 0)
                     return Insertion{true, amount, other.end, own.begin};
             }
         }
         if (reach.end > own.end) {
-            if (reach.end + m_gap.width() > m_client.width())
-                return Insertion{true, reach.end + m_gap.width() - m_client.width(), own.end,
-                                 m_client.width()};
+            if (reach.end + m_gap.width > m_client.width)
+                return Insertion{true, reach.end + m_gap.width - m_client.width, own.end,
+                                 m_client.width};
             for (std::size_t j = 0; j < m_items.size(); ++j) {
                 Span other = Across(m_rects[j]);
-                QRect theirs = ExtentOf(j);
+                LayoutRect theirs = ExtentOf(j);
                 if (j == i || other.begin < own.end || !Overlap(Down(extent), Down(theirs)))
                     continue;
-                int amount = reach.end + m_gap.width() - Across(theirs).begin;
+                int amount = reach.end + m_gap.width - Across(theirs).begin;
                 if (amount > 0)
                     return Insertion{true, amount, own.end, other.begin};
             }
@@ -134,19 +135,19 @@ private:
     // dialog's bottom edge; again only one wholly below counts.
     std::optional<Insertion> ConflictDown(std::size_t i) const {
         Span own = Down(m_rects[i]);
-        QRect extent = ExtentOf(i);
+        LayoutRect extent = ExtentOf(i);
         Span reach = Down(extent);
         if (reach.end <= own.end)
             return std::nullopt;
-        if (reach.end + m_gap.height() > m_client.height())
-            return Insertion{false, reach.end + m_gap.height() - m_client.height(), own.end,
-                             m_client.height()};
+        if (reach.end + m_gap.height > m_client.height)
+            return Insertion{false, reach.end + m_gap.height - m_client.height, own.end,
+                             m_client.height};
         for (std::size_t j = 0; j < m_items.size(); ++j) {
             Span other = Down(m_rects[j]);
-            QRect theirs = ExtentOf(j);
+            LayoutRect theirs = ExtentOf(j);
             if (j == i || other.begin < own.end || !Overlap(Across(extent), Across(theirs)))
                 continue;
-            int amount = reach.end + m_gap.height() - Down(theirs).begin;
+            int amount = reach.end + m_gap.height - Down(theirs).begin;
             if (amount > 0)
                 return Insertion{false, amount, own.end, other.begin};
         }
@@ -156,7 +157,7 @@ private:
     // How many controls a seam at position crosses.
     int Crossed(bool across, int position) const {
         int count = 0;
-        for (const QRect& rect : m_rects) {
+        for (const LayoutRect& rect : m_rects) {
             Span span = across ? Across(rect) : Down(rect);
             if (span.begin < position && position < span.end)
                 ++count;
@@ -168,7 +169,7 @@ private:
     // the ends and the controls' edges need be tried: between two edges the count is the same.
     int Seam(const Insertion& insertion) const {
         std::vector<int> candidates{insertion.low, insertion.high};
-        for (const QRect& rect : m_rects) {
+        for (const LayoutRect& rect : m_rects) {
             Span span = insertion.across ? Across(rect) : Down(rect);
             for (int edge : {span.begin, span.end}) {
                 if (insertion.low <= edge && edge <= insertion.high)
@@ -192,32 +193,25 @@ private:
     // crosses is stretched by it, and so is the dialog.
     void Insert(const Insertion& insertion) {
         int seam = Seam(insertion);
-        for (QRect& rect : m_rects) {
+        for (LayoutRect& rect : m_rects) {
             Span span = insertion.across ? Across(rect) : Down(rect);
             if (span.begin >= seam) {
-                rect.translate(insertion.across ? insertion.amount : 0,
-                               insertion.across ? 0 : insertion.amount);
+                (insertion.across ? rect.x : rect.y) += insertion.amount;
             } else if (span.end > seam) {
-                if (insertion.across)
-                    rect.setWidth(rect.width() + insertion.amount);
-                else
-                    rect.setHeight(rect.height() + insertion.amount);
+                (insertion.across ? rect.width : rect.height) += insertion.amount;
             }
         }
-        if (insertion.across)
-            m_client.setWidth(m_client.width() + insertion.amount);
-        else
-            m_client.setHeight(m_client.height() + insertion.amount);
+        (insertion.across ? m_client.width : m_client.height) += insertion.amount;
     }
 
-    QSize m_client;
+    LayoutSize m_client;
     std::span<const LayoutItem> m_items;
-    QSize m_gap;
-    std::vector<QRect> m_rects;
+    LayoutSize m_gap;
+    std::vector<LayoutRect> m_rects;
 };
 
 } // namespace
 
-LayoutPlan PlanLayout(QSize client, std::span<const LayoutItem> items, QSize gap) {
+LayoutPlan PlanLayout(LayoutSize client, std::span<const LayoutItem> items, LayoutSize gap) {
     return Planner(client, items, gap).Run();
 }

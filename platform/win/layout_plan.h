@@ -7,29 +7,43 @@
 // everything past the seam moves on together, so a column stays a column and keeps its
 // alignment, and a control the seam crosses (a ruled line, the progress bar) is stretched.
 // When every text fits, every control keeps its template rectangle and the dialog its size.
+// Pure geometry in pixels, shared by the Qt layer and the Windows one.
 
-#include <QRect>
-#include <QSize>
 #include <span>
 #include <vector>
+
+struct LayoutSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const LayoutSize&, const LayoutSize&) = default;
+};
+
+// A rectangle from (x, y) that is width across and height down.
+struct LayoutRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const LayoutRect&, const LayoutRect&) = default;
+};
 
 // Which way a control's text may grow across: from its left edge to the right, from its
 // right edge to the left, from its centre both ways, or not at all (it is cut off there).
 enum class TextGrowth { None, Rightward, Leftward, BothWays };
 
 struct LayoutItem {
-    QRect rect;   // in the template, in pixels
-    QSize needed; // what its text needs to be shown whole; empty when nothing is needed
+    LayoutRect rect;   // in the template, in pixels
+    LayoutSize needed; // what its text needs to be shown whole; empty when nothing is needed
     TextGrowth across = TextGrowth::None;
     bool down = false; // whether its text may grow downwards
 };
 
 struct LayoutPlan {
-    QSize client;             // the dialog's client area
-    std::vector<QRect> rects; // one for each item, in the items' order
+    LayoutSize client;             // the dialog's client area
+    std::vector<LayoutRect> rects; // one for each item, in the items' order
 };
 
 // The plan for items in a client area of the template's size. gap is the room kept between a
 // grown text and its neighbours or the dialog's edge, across and down. Never fails: the plan
 // only ever adds room, and its search for conflicts is bounded.
-LayoutPlan PlanLayout(QSize client, std::span<const LayoutItem> items, QSize gap);
+LayoutPlan PlanLayout(LayoutSize client, std::span<const LayoutItem> items, LayoutSize gap);

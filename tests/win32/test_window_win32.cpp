@@ -1,7 +1,10 @@
 // The window layer on Windows: the program's templates as the system's dialogs, its icons and
-// strings, figures that grow to show themselves whole, and the framework's attachment to a
-// window (its default processing, F1, running out of memory, the window's end).
+// strings, figures that grow apart to show themselves whole (at 96 to 192 DPI, and under a
+// double-byte code page when CTest starts a run in one) with their frames and the bar drawn
+// whole, and the framework's attachment to a window (its default processing, F1, running out
+// of memory, the window's end).
 
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <new>
@@ -22,6 +25,10 @@
 
 namespace {
 
+// The programs say in their manifest that they draw at the screen's DPI; this suite says so
+// as it starts, so that at 120 DPI and above its windows are as large as the programs' are.
+const bool g_bDpiAware = SetProcessDPIAware() != FALSE;
+
 INT_PTR CALLBACK NoDialogProc(HWND, UINT, WPARAM, LPARAM) {
     return FALSE;
 }
@@ -32,6 +39,9 @@ public:
     explicit TemplateDialog(UINT nId) : m_pTemplate(FindDialogResource(nId)) {
         if (m_pTemplate == nullptr)
             return;
+        // The progress bar's class, as the framework registers it before the program's dialogs.
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+        InitCommonControlsEx(&controls);
         DialogTemplateMemory memory(*m_pTemplate, false);
         m_hDlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), memory.Get(), nullptr,
                                             NoDialogProc, 0);
@@ -126,6 +136,57 @@ TEST(Strings, AreCopiedWithinTheBuffer) {
     EXPECT_EQ(LoadStringA(nullptr, IDS_ABOUT_ENTRY, sz, sizeof sz), 0);
 }
 
+// The width and height text needs in the control's own font, measured here as the system draws
+// it, apart from the layer's own measure.
+SIZE TextExtentIn(HWND hControl, const std::string& text) {
+    HDC hDC = GetDC(hControl);
+    HGDIOBJ hOld =
+        SelectObject(hDC, reinterpret_cast<HFONT>(SendMessageA(hControl, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(hDC, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(hDC, hOld);
+    ReleaseDC(hControl, hDC);
+    return size;
+}
+
+RECT RectInDialog(HWND hControl) {
+    RECT rect;
+    GetWindowRect(hControl, &rect);
+    MapWindowPoints(nullptr, GetParent(hControl), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+RECT ClientOf(HWND hWnd) {
+    RECT client;
+    GetClientRect(hWnd, &client);
+    return client;
+}
+
+// The DPI a run of this suite was started at by the Dpi tests below, or 0 for the session's.
+int ExpectedDpi() {
+    char sz[16];
+    DWORD n = GetEnvironmentVariableA("COBBLEBY_WIN_DPI", sz, sizeof sz);
+    return n > 0 && n < sizeof sz ? atoi(sz) : 0;
+}
+
+// The code page a run was started under (by CTest, through the Unix locale Wine reads), or 0.
+UINT ExpectedCodePage() {
+    char sz[16];
+    DWORD n = GetEnvironmentVariableA("COBBLEBY_WIN_CODE_PAGE", sz, sizeof sz);
+    return n > 0 && n < sizeof sz ? static_cast<UINT>(atoi(sz)) : 0;
+}
+
+void ExpectTheRunsDpiAndCodePage() {
+    if (int nDpi = ExpectedDpi(); nDpi != 0) {
+        HDC hScreen = GetDC(nullptr);
+        EXPECT_EQ(GetDeviceCaps(hScreen, LOGPIXELSX), nDpi) << "Wine did not take LogPixels";
+        ReleaseDC(nullptr, hScreen);
+    }
+    if (UINT nCodePage = ExpectedCodePage(); nCodePage != 0) {
+        EXPECT_EQ(GetACP(), nCodePage) << "Wine did not take the code page from the locale";
+    }
+}
+
 struct FitCase {
     int nId;
     const char* text;
@@ -134,36 +195,32 @@ struct FitCase {
 
 class Figures : public ::testing::TestWithParam<FitCase> {};
 
+// A figure grows from the edge it is aligned to: that edge keeps its distance from the
+// dialog's edge on that side, whether the figure took free space or its column moved on.
 TEST_P(Figures, GrowOnlyWhenTheirTextPassesThem) {
     TemplateDialog dlg(IDD_SUMMARY);
     ASSERT_NE(dlg.Get(), nullptr);
-    FitStaticTextsToTheirTexts(dlg.Get());
+    StaticFit fit(dlg.Get());
     HWND hControl = GetDlgItem(dlg.Get(), GetParam().nId);
-    RECT before, dialogBefore;
-    GetWindowRect(hControl, &before);
-    GetWindowRect(dlg.Get(), &dialogBefore);
+    RECT before = RectInDialog(hControl);
+    RECT dialogBefore = ClientOf(dlg.Get());
     SetWindowTextA(hControl, GetParam().text);
-    RECT after, client;
-    GetWindowRect(hControl, &after);
-    GetClientRect(hControl, &client);
-    HDC hDC = GetDC(hControl);
-    SelectObject(hDC, reinterpret_cast<HFONT>(SendMessageA(hControl, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32A(hDC, GetParam().text, static_cast<int>(strlen(GetParam().text)), &size);
-    ReleaseDC(hControl, hDC);
+    RECT after = RectInDialog(hControl);
+    RECT dialogAfter = ClientOf(dlg.Get());
+    SIZE size = TextExtentIn(hControl, GetParam().text);
     if (GetParam().bGrows) {
-        EXPECT_GE(client.right, size.cx) << "the text is shown whole";
+        EXPECT_GE(ClientOf(hControl).right, size.cx) << "the text is shown whole";
         EXPECT_GT(after.right - after.left, before.right - before.left);
         auto kind = static_cast<DWORD>(GetWindowLongPtrA(hControl, GWL_STYLE)) & SS_TYPEMASK;
-        if (kind == SS_RIGHT)
-            EXPECT_EQ(after.right, before.right) << "a right-aligned figure grows to the left";
-        else
+        if (kind == SS_RIGHT) {
+            EXPECT_EQ(dialogAfter.right - after.right, dialogBefore.right - before.right)
+                << "a right-aligned figure grows to the left";
+        } else {
             EXPECT_EQ(after.left, before.left) << "a left-aligned figure grows to the right";
+        }
     } else {
         EXPECT_EQ(after.right - after.left, before.right - before.left);
-        RECT dialogAfter;
-        GetWindowRect(dlg.Get(), &dialogAfter);
-        EXPECT_EQ(dialogAfter.right - dialogAfter.left, dialogBefore.right - dialogBefore.left);
+        EXPECT_EQ(dialogAfter.right, dialogBefore.right);
     }
 }
 
@@ -176,6 +233,333 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{IDC_TOP_FILES, "99999999999999999", true},
                       // The folder's name is cut at its edge, never grown.
                       FitCase{IDC_FOLDER_NAME, "a-folder-name-far-wider-than-its-label", false}));
+
+// The summary's grid as a scan leaves it: every figure of length characters (the totals with
+// their trailing blank within that), and a name. Under a double-byte code page the name is
+// Japanese.
+void ShowFigures(HWND hDlg, std::size_t length) {
+    const std::string digits = "98765432109876543";
+    const std::string figure = digits.substr(0, length);
+    const std::string total = digits.substr(0, length - 1) + " ";
+    for (int nId : {IDC_TOP_FILES, IDC_TOP_SIZE, IDC_SUBFOLDER_COUNT, IDC_SUB_FILES, IDC_SUB_SIZE})
+        SetDlgItemTextA(hDlg, nId, figure.c_str());
+    SetDlgItemTextA(hDlg, IDC_TOTAL_FILES, total.c_str());
+    SetDlgItemTextA(hDlg, IDC_TOTAL_SIZE, total.c_str());
+    // "Shashin to bunsho no foruda" in Shift_JIS, or a name far wider than its label.
+    const char* pszName = IsDBCSLeadByte(0x8E)
+                              ? "\x8E\xCA\x90\x5E\x82\xC6\x95\xB6\x8F\x91\x82\xCC"
+                                "\x83\x74\x83\x48\x83\x8B\x83\x5F"
+                              : "a folder whose name is far too long for its label";
+    SetDlgItemTextA(hDlg, IDC_FOLDER_NAME, pszName);
+}
+
+std::vector<HWND> ChildrenOf(HWND hDlg) {
+    std::vector<HWND> children;
+    for (HWND hChild = GetWindow(hDlg, GW_CHILD); hChild != nullptr;
+         hChild = GetWindow(hChild, GW_HWNDNEXT))
+        children.push_back(hChild);
+    return children;
+}
+
+// Where the template puts each control and how large it makes the client area, in this
+// dialog's pixels: the dialog manager turns a control's position and its size into pixels
+// each on its own.
+std::vector<RECT> TemplateRects(HWND hDlg, const DialogTemplate& dlgTemplate, RECT& client) {
+    std::vector<RECT> rects;
+    for (const DialogItemTemplate& item : dlgTemplate.items) {
+        RECT rect{item.x, item.y, item.cx, item.cy};
+        MapDialogRect(hDlg, &rect);
+        rects.push_back({rect.left, rect.top, rect.left + rect.right, rect.top + rect.bottom});
+    }
+    client = {0, 0, dlgTemplate.cx, dlgTemplate.cy};
+    MapDialogRect(hDlg, &client);
+    return rects;
+}
+
+std::string Describe(HWND hControl) {
+    return "control " + std::to_string(GetDlgCtrlID(hControl)) + " \"" + TextOf(hControl) + "\"";
+}
+
+// No two controls overlap, none leaves the client area, and each static text's text fits it
+// (the name across only as far as its label goes, being cut there).
+void ExpectEveryTextWholeAndApart(HWND hDlg) {
+    const std::vector<HWND> children = ChildrenOf(hDlg);
+    const RECT client = ClientOf(hDlg);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        RECT rect = RectInDialog(children[i]);
+        EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.right <= client.right &&
+                    rect.bottom <= client.bottom)
+            << Describe(children[i]) << " leaves the dialog";
+        for (std::size_t j = i + 1; j < children.size(); ++j) {
+            RECT other = RectInDialog(children[j]);
+            RECT common;
+            EXPECT_FALSE(IntersectRect(&common, &rect, &other))
+                << Describe(children[i]) << " overlaps " << Describe(children[j]);
+        }
+        char szClass[16];
+        GetClassNameA(children[i], szClass, sizeof szClass);
+        if (lstrcmpiA(szClass, "Static") != 0)
+            continue;
+        auto kind = static_cast<DWORD>(GetWindowLongPtrA(children[i], GWL_STYLE)) & SS_TYPEMASK;
+        SIZE needed = TextExtentIn(children[i], TextOf(children[i]));
+        RECT inside = ClientOf(children[i]);
+        if (kind != SS_LEFTNOWORDWRAP) {
+            EXPECT_GE(inside.right, needed.cx) << Describe(children[i]) << " is cut across";
+        }
+        EXPECT_GE(inside.bottom, needed.cy) << Describe(children[i]) << " is cut below";
+    }
+}
+
+class SummaryGrid : public ::testing::TestWithParam<std::size_t> {};
+
+// With figures of 12 and 17 characters the grid grows apart: nothing overlaps, every figure is
+// whole, and a column's figures keep their right edges together.
+TEST_P(SummaryGrid, GrowsApartUntilEveryFigureIsWhole) {
+    ExpectTheRunsDpiAndCodePage();
+    TemplateDialog dlg(IDD_SUMMARY);
+    ASSERT_NE(dlg.Get(), nullptr);
+    StaticFit fit(dlg.Get());
+    RECT templateClient;
+    const std::vector<RECT> rects = TemplateRects(dlg.Get(), dlg.Template(), templateClient);
+    ShowFigures(dlg.Get(), GetParam());
+    ExpectEveryTextWholeAndApart(dlg.Get());
+    EXPECT_GT(ClientOf(dlg.Get()).right, templateClient.right);
+    auto shift = [&](int nId, std::size_t nItem) {
+        return RectInDialog(GetDlgItem(dlg.Get(), nId)).right - rects[nItem].right;
+    };
+    EXPECT_EQ(shift(IDC_TOP_FILES, 4), shift(IDC_SUB_FILES, 5));
+    EXPECT_EQ(shift(IDC_TOP_FILES, 4), shift(IDC_TOTAL_FILES, 7));
+    EXPECT_EQ(shift(IDC_TOP_SIZE, 8), shift(IDC_SUB_SIZE, 9));
+    EXPECT_EQ(shift(IDC_TOP_SIZE, 8), shift(IDC_TOTAL_SIZE, 10));
+    // The name is cut where its label ends in the template.
+    RECT name = RectInDialog(GetDlgItem(dlg.Get(), IDC_FOLDER_NAME));
+    EXPECT_EQ(name.left, rects[2].left);
+    EXPECT_EQ(name.right, rects[2].right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SummaryGrid, ::testing::Values(12, 17));
+
+// While every figure fits its template width, every control and the window are the template's
+// exactly; when the figures shrink back after growing, so are they again. A label of the
+// template's own that its template width does not hold at this DPI (Wine's "Subfolders" at 120
+// needs a pixel more) takes free space beside it, leaving the rest as it was.
+TEST(SummaryGridFits, AsTheTemplateHasIt) {
+    ExpectTheRunsDpiAndCodePage();
+    TemplateDialog dlg(IDD_SUMMARY);
+    ASSERT_NE(dlg.Get(), nullptr);
+    StaticFit fit(dlg.Get());
+    RECT templateClient;
+    const std::vector<RECT> rects = TemplateRects(dlg.Get(), dlg.Template(), templateClient);
+    for (std::size_t length : {std::size_t{1}, std::size_t{17}, std::size_t{1}}) {
+        ShowFigures(dlg.Get(), length);
+        SetDlgItemTextA(dlg.Get(), IDC_FOLDER_NAME, "LETTERS");
+        if (length > 1)
+            continue;
+        ExpectEveryTextWholeAndApart(dlg.Get());
+        RECT client = ClientOf(dlg.Get());
+        EXPECT_TRUE(EqualRect(&templateClient, &client));
+        const std::vector<HWND> children = ChildrenOf(dlg.Get());
+        ASSERT_EQ(children.size(), rects.size());
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            RECT rect = RectInDialog(children[i]);
+            LONG nNeeded = TextExtentIn(children[i], TextOf(children[i])).cx;
+            if (GetDlgCtrlID(children[i]) == -1 && nNeeded > rects[i].right - rects[i].left)
+                continue;
+            EXPECT_TRUE(EqualRect(&rect, &rects[i]))
+                << Describe(children[i]) << " at " << rect.left << ", " << rect.top << " to "
+                << rect.right << ", " << rect.bottom << ", not " << rects[i].left << ", "
+                << rects[i].top << " to " << rects[i].right << ", " << rects[i].bottom;
+        }
+    }
+}
+
+// What a window shows, read back from its own device context once it has painted: a row after
+// row of its pixels, frame and caption included.
+class WindowPixels {
+public:
+    explicit WindowPixels(HWND hWnd) {
+        GetWindowRect(hWnd, &m_rect);
+        m_cx = m_rect.right - m_rect.left;
+        m_cy = m_rect.bottom - m_rect.top;
+        HDC hWindow = GetWindowDC(hWnd);
+        HDC hMemory = CreateCompatibleDC(hWindow);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = m_cx;
+        info.bmiHeader.biHeight = -m_cy;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* pBits = nullptr;
+        HBITMAP hBitmap = CreateDIBSection(hMemory, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        HGDIOBJ hOld = SelectObject(hMemory, hBitmap);
+        BitBlt(hMemory, 0, 0, m_cx, m_cy, hWindow, 0, 0, SRCCOPY);
+        GdiFlush();
+        if (pBits != nullptr) {
+            const auto* pPixels = static_cast<const DWORD*>(pBits);
+            m_pixels.assign(pPixels, pPixels + static_cast<std::size_t>(m_cx) * m_cy);
+        }
+        SelectObject(hMemory, hOld);
+        DeleteObject(hBitmap);
+        DeleteDC(hMemory);
+        ReleaseDC(hWnd, hWindow);
+    }
+
+    // The colour at a point on the screen, or CLR_INVALID outside the window.
+    COLORREF At(LONG x, LONG y) const {
+        x -= m_rect.left;
+        y -= m_rect.top;
+        if (x < 0 || y < 0 || x >= m_cx || y >= m_cy || m_pixels.empty())
+            return CLR_INVALID;
+        DWORD pixel = m_pixels[static_cast<std::size_t>(y) * m_cx + x];
+        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    }
+
+private:
+    RECT m_rect{};
+    LONG m_cx = 0;
+    LONG m_cy = 0;
+    std::vector<DWORD> m_pixels;
+};
+
+// Whether the pixels from (x, y) on, count of them a step apart, are all of one colour; that
+// colour, or CLR_INVALID.
+COLORREF LineColour(const WindowPixels& pixels, POINT from, POINT step, LONG nCount) {
+    COLORREF colour = pixels.At(from.x, from.y);
+    for (LONG i = 1; i < nCount; ++i) {
+        if (pixels.At(from.x + i * step.x, from.y + i * step.y) != colour)
+            return CLR_INVALID;
+    }
+    return colour;
+}
+
+// A sunken frame is whole when its top and left edges are unbroken lines of the shadow colour
+// and its bottom and right edges of the highlight (the corners where the two meet are either).
+void ExpectSunkenFrameWhole(const WindowPixels& pixels, HWND hControl) {
+    RECT r;
+    GetWindowRect(hControl, &r);
+    LONG cx = r.right - r.left;
+    LONG cy = r.bottom - r.top;
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    EXPECT_EQ(LineColour(pixels, {r.left, r.top}, {1, 0}, cx - 1), shadow) << Describe(hControl);
+    EXPECT_EQ(LineColour(pixels, {r.left, r.top}, {0, 1}, cy - 1), shadow) << Describe(hControl);
+    EXPECT_EQ(LineColour(pixels, {r.left + 1, r.bottom - 1}, {1, 0}, cx - 1), light)
+        << Describe(hControl);
+    EXPECT_EQ(LineColour(pixels, {r.right - 1, r.top + 1}, {0, 1}, cy - 1), light)
+        << Describe(hControl);
+}
+
+// A full bar is whole when each edge of its border is one unbroken line and its fill reaches
+// both ends of the inside, none of them the dialog's own colour.
+void ExpectFullBarWhole(const WindowPixels& pixels, HWND hBar) {
+    RECT r;
+    GetWindowRect(hBar, &r);
+    LONG cx = r.right - r.left;
+    LONG cy = r.bottom - r.top;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF edges[] = {
+        LineColour(pixels, {r.left + 1, r.top}, {1, 0}, cx - 2),
+        LineColour(pixels, {r.left + 1, r.bottom - 1}, {1, 0}, cx - 2),
+        LineColour(pixels, {r.left, r.top + 1}, {0, 1}, cy - 2),
+        LineColour(pixels, {r.right - 1, r.top + 1}, {0, 1}, cy - 2),
+    };
+    for (COLORREF edge : edges) {
+        EXPECT_NE(edge, CLR_INVALID) << "an edge of the bar's border is broken";
+        EXPECT_NE(edge, face) << "an edge of the bar's border is missing";
+    }
+    LONG y = r.top + cy / 2;
+    EXPECT_NE(pixels.At(r.left + 1, y), face) << "the fill starts late";
+    EXPECT_NE(pixels.At(r.right - 2, y), face) << "the fill stops short";
+}
+
+// The total figures' sunken frames and the progress bar draw whole on the screen at the
+// run's DPI, with 12-digit figures (a folder of 250 subfolders of 3 TiB files) and the bar
+// full.
+TEST(Drawing, FramesAndTheBarAreWhole) {
+    ExpectTheRunsDpiAndCodePage();
+    TemplateDialog dlg(IDD_SUMMARY);
+    ASSERT_NE(dlg.Get(), nullptr);
+    StaticFit fit(dlg.Get());
+    ShowFigures(dlg.Get(), 12);
+    HWND hBar = GetDlgItem(dlg.Get(), IDC_PROGRESS);
+    SendMessageA(hBar, PBM_SETRANGE, 0, MAKELPARAM(0, 4));
+    SendMessageA(hBar, PBM_SETPOS, 4, 0);
+    SetWindowPos(dlg.Get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    UpdateWindow(dlg.Get());
+    RECT window;
+    GetWindowRect(dlg.Get(), &window);
+    ASSERT_LE(window.right, GetSystemMetrics(SM_CXSCREEN)) << "the window is wider than the screen";
+    ASSERT_LE(window.bottom, GetSystemMetrics(SM_CYSCREEN));
+    WindowPixels pixels(dlg.Get());
+    ExpectSunkenFrameWhole(pixels, GetDlgItem(dlg.Get(), IDC_TOTAL_FILES));
+    ExpectSunkenFrameWhole(pixels, GetDlgItem(dlg.Get(), IDC_TOTAL_SIZE));
+    ExpectFullBarWhole(pixels, hBar);
+}
+
+// The same checks run again in a copy of this suite started at each DPI, as Wine takes it
+// from its LogPixels value when a process starts; the value is put back afterwards.
+class LogPixels {
+public:
+    explicit LogPixels(DWORD nDpi) {
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
+                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &m_hKey, nullptr);
+        DWORD cb = sizeof m_nSaved;
+        m_bSaved = RegQueryValueExA(m_hKey, "LogPixels", nullptr, nullptr,
+                                    reinterpret_cast<BYTE*>(&m_nSaved), &cb) == ERROR_SUCCESS;
+        RegSetValueExA(m_hKey, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&nDpi),
+                       sizeof nDpi);
+    }
+    ~LogPixels() {
+        if (m_bSaved)
+            RegSetValueExA(m_hKey, "LogPixels", 0, REG_DWORD,
+                           reinterpret_cast<const BYTE*>(&m_nSaved), sizeof m_nSaved);
+        else
+            RegDeleteValueA(m_hKey, "LogPixels");
+        RegCloseKey(m_hKey);
+    }
+    LogPixels(const LogPixels&) = delete;
+    LogPixels& operator=(const LogPixels&) = delete;
+
+private:
+    HKEY m_hKey = nullptr;
+    DWORD m_nSaved = 0;
+    bool m_bSaved = false;
+};
+
+// Runs this program with the command line's arguments and returns its exit status.
+DWORD RunThisSuite(const std::string& arguments) {
+    char szPath[MAX_PATH];
+    GetModuleFileNameA(nullptr, szPath, sizeof szPath);
+    std::string commandLine = "\"" + std::string(szPath) + "\" " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(szPath, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return ~DWORD{0};
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD nStatus = ~DWORD{0};
+    GetExitCodeProcess(process.hProcess, &nStatus);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return nStatus;
+}
+
+class Dpi : public ::testing::TestWithParam<DWORD> {};
+
+TEST_P(Dpi, TheGridAndItsFramesHoldThere) {
+    if (ExpectedDpi() != 0)
+        GTEST_SKIP() << "already a run at one DPI";
+    LogPixels logPixels(GetParam());
+    SetEnvironmentVariableA("COBBLEBY_WIN_DPI", std::to_string(GetParam()).c_str());
+    DWORD nStatus = RunThisSuite("--gtest_filter=*SummaryGrid*:*Drawing*");
+    SetEnvironmentVariableA("COBBLEBY_WIN_DPI", nullptr);
+    EXPECT_EQ(nStatus, 0u) << "the run at " << GetParam() << " DPI failed (its output is above)";
+}
+
+// 125, 150 and 200 per cent.
+INSTANTIATE_TEST_SUITE_P(Scales, Dpi, ::testing::Values(120, 144, 192));
 
 // A stand-in for the framework's CWnd: records what reaches it and can run out of memory.
 class Recorder : public WindowProcedure {

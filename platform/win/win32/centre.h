@@ -8,3 +8,7 @@
 #include "platform/base/win32/windows_sdk.h"
 
 void CentreDialog(HWND hDlg);
+
+// Moves a window that reaches past its monitor's work area back inside it, its top left
+// first, keeping its size; one inside is left where it is.
+void KeepInsideWorkArea(HWND hWnd);
