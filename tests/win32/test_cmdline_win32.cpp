@@ -127,14 +127,25 @@ TEST_F(CommandLines, NoFolderOrEmptyQuotesScanTheCurrentDirectory) {
     }
 }
 
-// The wide line holds the folder whatever the ANSI code page can spell.
+// The wide line holds the folder whatever the ANSI code page can spell, and never a best fit
+// of it: "Caf\u0101" is not "Cafa", which the ANSI line would make of it.
 TEST_F(CommandLines, AFolderWithNoAnsiNameIsScanned) {
     t.File("\xE6\x97\xA5\xE6\x9C\xAC\\\xCE\xB1\xD0\x96", 3072);
-    std::wstring folder = Wide(t.Path()) + L"\\\u65E5\u672C";
-    Report report = RunReport(L"\"" + m_program + L"\" \"" + folder + L"\"");
-    EXPECT_TRUE(Wide(report.fields["caption"]) == folder) << report.fields["caption"];
-    EXPECT_EQ(report.fields["total_files"], "1 ");
-    EXPECT_EQ(report.fields["total_k"], "3 ");
+    t.File("Caf\xC4\x81\\one", 1024);
+    t.File("Cafa\\one", 1024);
+    t.File("Cafa\\two", 1024);
+    struct {
+        std::wstring name;
+        const char* totalFiles;
+        const char* totalK;
+    } cases[] = {{L"\u65E5\u672C", "1 ", "3 "}, {L"Caf\u0101", "1 ", "1 "}};
+    for (const auto& c : cases) {
+        std::wstring folder = Wide(t.Path()) + L"\\" + c.name;
+        Report report = RunReport(L"\"" + m_program + L"\" \"" + folder + L"\"");
+        EXPECT_TRUE(Wide(report.fields["caption"]) == folder) << report.fields["caption"];
+        EXPECT_EQ(report.fields["total_files"], c.totalFiles) << report.fields["caption"];
+        EXPECT_EQ(report.fields["total_k"], c.totalK) << report.fields["caption"];
+    }
 }
 
 } // namespace
