@@ -79,6 +79,8 @@ make_tree() {
         file "$t/日本語/ファイル" 2048; file "$t/日本語/中/深い" 4096
         file "$t/Ελληνικά/αρχείο" 1024; file "$t/Кириллица/файл" 3072
         file "$t/café/é" 512; file "$t/名前" 100; file "$t/ё" 200
+        # 932 spells no yen sign: its best fit would be the byte of '\'.
+        file "$t/¥100/円" 300; file "$t/₩/x" 400
         ;;
     日本語)
         # A folder given on the command line that 1252 cannot spell.
