@@ -226,7 +226,7 @@ TEST_F(WindowsScan, WalksADeepTree) {
     EXPECT_EQ(Scan(t.Path()), (Figures{0, 0, 1, 1, 5}));
 }
 
-// A folder that is a reparse point is a file entry of its own, never entered: a link back up
+// A junction or a link is a file entry of its own, never entered: a link back up
 // the tree counts once, not once per trip round the loop. The junction is made with the
 // system's call where the file system takes it; elsewhere (Wine) the harness gives a tree
 // whose links Wine reports as reparse points.
