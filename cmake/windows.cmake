@@ -41,8 +41,11 @@ add_library(platform_text STATIC
 target_link_libraries(platform_text PUBLIC platform_base)
 
 add_library(platform_files STATIC
+    ${platform}/files/win32/ansi_spelling.cpp
     ${platform}/files/win32/find_enumeration.cpp
+    ${platform}/files/win32/find_record.cpp
     ${platform}/files/win32/find_win32.cpp
+    ${platform}/files/win32/literal_path.cpp
 )
 target_link_libraries(platform_files PUBLIC platform_text)
 

@@ -47,6 +47,20 @@ void CheckTail(std::string_view raw) {
     FUZZ_CHECK(tail.empty() || !IsBlank(tail[0]));
 }
 
+// The folder inside one pair of quotes is a part of the tail that holds no quote, between the
+// pair; any other tail is the folder as it is.
+void CheckUnquoted(std::string_view tail) {
+    std::string_view folder = UnquotedFolder(tail);
+    FUZZ_CHECK(folder.data() >= tail.data());
+    FUZZ_CHECK(folder.data() + folder.size() <= tail.data() + tail.size());
+    if (folder.data() == tail.data()) {
+        FUZZ_CHECK(folder.size() == tail.size());
+        return;
+    }
+    FUZZ_CHECK(folder.find('"') == std::string_view::npos);
+    FUZZ_CHECK(folder.data()[-1] == '"' && folder.data()[folder.size()] == '"');
+}
+
 // The rest of the input, cut at NUL bytes: the program name, then each argument.
 void CheckRebuild(std::string_view rest) {
     std::vector<std::string> pieces;
@@ -79,6 +93,7 @@ void CheckRebuild(std::string_view rest) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view rest = fuzz::TakeCodePage({data, size});
     CheckTail(rest);
+    CheckUnquoted(CommandLineTail(rest));
     CheckRebuild(rest);
     return 0;
 }

@@ -28,8 +28,9 @@ if [ "${1:-}" = "--test" ]; then
         "clang-$COBBLEBY_CLANG_VERSION" "libclang-rt-$COBBLEBY_CLANG_VERSION-dev")
 fi
 if [ "${1:-}" = "--windows" ]; then
+    # locales: the report comparison runs Wine under a Japanese locale it makes with localedef.
     packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine
-        xvfb openbox xdotool x11-utils imagemagick)
+        xvfb openbox xdotool x11-utils imagemagick locales)
     # g++: the icon writer that the Windows build compiles for this machine and runs, to make
     # the programs' .ico from the icon art.
     packages+=(g++)

@@ -80,3 +80,37 @@ TEST(CommandLine, ARebuiltNameEndingWithALeadByteStillCloses) {
 }
 
 } // namespace
+
+// On Windows a folder handed over in quotes, as Explorer and the shells give a path with a
+// blank, is the folder inside them; anything else is the folder exactly.
+TEST(CommandLine, OnePairOfQuotesAroundTheTailIsTheFolderInside) {
+    struct Case {
+        std::string tail, folder;
+    } cases[] = {
+        {"\"C:\\My Folder\"", "C:\\My Folder"},
+        {"\"C:\\My Folder\"  ", "C:\\My Folder"},
+        {"\"C:\\My Folder\"\t", "C:\\My Folder"},
+        {"\" C:\\x \"", " C:\\x "}, // the blanks inside are the folder's
+        {"\"\"", ""},
+        {"C:\\My Folder", "C:\\My Folder"},
+        {"C:\\My Folder  ", "C:\\My Folder  "}, // trailing blanks of a bare path stay
+        {"\"C:\\My Folder", "\"C:\\My Folder"},
+        {"C:\\My Folder\"", "C:\\My Folder\""},
+        {"\"a\" \"b\"", "\"a\" \"b\""}, // two quoted words are no one folder
+        {"\"", "\""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UnquotedFolder(c.tail), c.folder) << c.tail;
+        std::wstring wide(c.tail.begin(), c.tail.end());
+        EXPECT_EQ(UnquotedFolder(wide), std::wstring(c.folder.begin(), c.folder.end())) << c.tail;
+    }
+}
+
+TEST(CommandLine, AWideLineHasTheSameTail) {
+    EXPECT_EQ(CommandLineTail(std::wstring_view(L"\"C:\\Program Files\\c.exe\"  \"C:\\x y\" ")),
+              L"\"C:\\x y\" ");
+    EXPECT_EQ(CommandLineTail(std::wstring_view(L"c.exe\tC:\\\x65E5\x672C")), L"C:\\\x65E5\x672C");
+    EXPECT_EQ(CommandLineTail(std::wstring_view(L"\"no closing quote C:\\x")), L"");
+    EXPECT_EQ(CommandLineTail(std::wstring_view(L"c.exe")), L"");
+}

@@ -1,7 +1,8 @@
 #pragma once
 
 // The command line as the program receives it: one raw line, of which everything after the
-// program name is the folder path, taken byte for byte.
+// program name is the folder path, taken byte for byte (on Windows, less one pair of quotes
+// around it).
 
 #include <span>
 #include <string>
@@ -13,6 +14,16 @@
 // line that begins with such a byte has no program name. Then every byte from 0x01 to 0x20 is
 // skipped. The rest is returned exactly: not unquoted, not trimmed, not split.
 std::string_view CommandLineTail(std::string_view raw);
+// The same for a UTF-16 line, as Windows keeps it, whose characters need no code page.
+std::wstring_view CommandLineTail(std::wstring_view raw);
+
+// The folder a tail names on Windows: a tail that is one pair of double quotes around the
+// rest, once the blanks (bytes 0x01 to 0x20) around them are set aside, is what the quotes
+// hold; every other tail is the folder exactly. A double quote cannot occur in a Windows
+// name, and every Windows shell quotes a path that holds a blank, so this loses no folder.
+// Elsewhere a double quote is a name's own character and the tail stays as it is.
+std::string_view UnquotedFolder(std::string_view tail);
+std::wstring_view UnquotedFolder(std::wstring_view tail);
 
 // The raw line for a program started with argv: the program name in double quotes, then the
 // arguments, each after one blank, as the shell left them. A double quote inside the program

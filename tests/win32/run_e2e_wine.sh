@@ -49,9 +49,8 @@ XML
 openbox --reconfigure || fail "openbox did not take its configuration"
 
 # The fixture: the end-to-end tree of the Linux runs, or for the cases that catch the scan
-# under way, one with enough subfolders that the scan takes seconds under Wine. Their names
-# have no blank: Wine quotes an argument with a blank when it makes the command line, and the
-# program takes the line's tail verbatim, quotes and all, as on Windows.
+# under way, one with enough subfolders that the scan takes seconds under Wine. How the
+# command line is taken (quotes, blanks) is test_cmdline_win32's.
 make_fixture() {
     fixture="$XS_TMP/Folder"
     xs_make_tree "$fixture" || fail "no fixture"

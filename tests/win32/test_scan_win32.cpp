@@ -1,14 +1,20 @@
 // The folder walker and the tallies on Windows, over the system's find service: the join rule
-// with '\', '/' and drive letters, what counts, 64-bit sizes, paths past MAX_PATH and reparse
-// points. Each case walks a real temporary tree.
+// with '\', '/' and drive letters, what counts, 64-bit sizes, paths past MAX_PATH, names that
+// Win32 would rewrite, names with no ANSI spelling, and reparse points. Each case of a walk
+// walks a real temporary tree.
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files/find.h"
+#include "platform/files/win32/ansi_spelling.h"
+#include "platform/files/win32/find_record.h"
+#include "platform/files/win32/literal_path.h"
 #include "platform/text/codepage.h"
 #include "platform/text/makepath.h"
 #include "scan/tallies.h"
@@ -157,7 +163,36 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"64-bit size",
                  {{"big", 5368709121LL}, {"A\\big", 4294967296LL}},
                  {},
-                 {1, 5368709121LL, 1, 1, 4294967296LL}}),
+                 {1, 5368709121LL, 1, 1, 4294967296LL}},
+        // Each of these is itself, once: Win32 would take "data." and "data " for "data",
+        // and CON, nul and aux.txt for devices.
+        TreeCase{"names Win32 rewrites",
+                 {{"data\\1", 1},
+                  {"data\\2", 1},
+                  {"data\\3", 1},
+                  {"data\\4", 1},
+                  {"data\\5", 1},
+                  {"data.\\b", 10},
+                  {"data \\c", 100},
+                  {"CON\\d", 1000},
+                  {"aux.txt", 7},
+                  {"nul", 9},
+                  {"trail.", 3},
+                  {"trail", 4}},
+                 {},
+                 {4, 23, 4, 8, 1115}},
+        // Names of any script count, whatever the ANSI code page spells: their files by
+        // their records, their folders walked.
+        TreeCase{
+            "names of any script",
+            {{"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\\f", 2048},
+             {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\\\xE4\xB8\xAD\\i", 7},
+             {"\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC\\g", 1},
+             {"\xD0\x9A\xD0\xB8\xD1\x80\xD0\xB8\xD0\xBB\xD0\xBB\xD0\xB8\xD1\x86\xD0\xB0\\h", 3},
+             {"caf\xC3\xA9 \xE6\x97\xA5\\j", 11},
+             {"\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB", 5}},
+            {},
+            {1, 5, 4, 5, 2070}}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -191,7 +226,7 @@ TEST_F(WindowsScan, WalksADeepTree) {
     EXPECT_EQ(Scan(t.Path()), (Figures{0, 0, 1, 1, 5}));
 }
 
-// A folder that is a reparse point is a file entry of its own, never entered: a link back up
+// A junction or a link is a file entry of its own, never entered: a link back up
 // the tree counts once, not once per trip round the loop. The junction is made with the
 // system's call where the file system takes it; elsewhere (Wine) the harness gives a tree
 // whose links Wine reports as reparse points.
@@ -215,6 +250,126 @@ TEST_F(WindowsScan, NeverDescendsAReparsePoint) {
     EXPECT_EQ(figures.nTopFiles, 1) << "the link is a file entry";
     EXPECT_EQ(figures.nSubfolders, 1) << "only the real folder is walked";
     EXPECT_EQ(figures.nSubFiles, 2) << "f, and the link back up as one file entry";
+}
+
+// What the walker reads of each record: only name surrogates, and reparse points whose tag
+// the system does not give, are kept out of the walk; other reparse points are folders.
+TEST(WindowsFindRecord, KeepsOnlyNameSurrogatesOutOfTheWalk) {
+    constexpr DWORD kFolder = FILE_ATTRIBUTE_DIRECTORY;
+    constexpr DWORD kReparse = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    struct {
+        const char* what;
+        DWORD attributes, tag;
+        bool folder;
+    } cases[] = {
+        {"a folder", kFolder, 0, true},
+        {"a OneDrive folder", kReparse, IO_REPARSE_TAG_CLOUD, true},
+        {"a cloud folder of another provider", kReparse, IO_REPARSE_TAG_CLOUD | 0x3000, true},
+        {"a deduplicated folder", kReparse, IO_REPARSE_TAG_DEDUP, true},
+        {"a compressed-on-disk folder", kReparse, 0x80000017, true},
+        {"a junction", kReparse, IO_REPARSE_TAG_MOUNT_POINT, false},
+        {"a symbolic link", kReparse, IO_REPARSE_TAG_SYMLINK, false},
+        {"a WSL link", kReparse, 0xA000001D, false},
+        {"a reparse point with no tag given", kReparse, 0, false},
+        {"a file", FILE_ATTRIBUTE_ARCHIVE, 0, false},
+    };
+    for (const auto& c : cases) {
+        WIN32_FIND_DATAW wide{};
+        wide.dwFileAttributes = c.attributes;
+        wide.dwReserved0 = c.tag;
+        wide.nFileSizeHigh = 1;
+        wide.nFileSizeLow = 2;
+        wcscpy(wide.cFileName, L"name");
+        WIN32_FIND_DATAA data;
+        ASSERT_TRUE(FillAnsiRecord(wide, &data)) << c.what;
+        EXPECT_EQ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, c.folder) << c.what;
+        EXPECT_EQ(data.dwFileAttributes | FILE_ATTRIBUTE_DIRECTORY,
+                  c.attributes | FILE_ATTRIBUTE_DIRECTORY)
+            << c.what;
+        EXPECT_EQ(data.dwReserved0, c.tag) << c.what;
+        EXPECT_EQ(data.nFileSizeHigh, 1u);
+        EXPECT_EQ(data.nFileSizeLow, 2u);
+        EXPECT_STREQ(data.cFileName, "name");
+    }
+}
+
+// A name whose spelling cannot fit the record: a file still counts by its record, a folder
+// (which no path could name) makes none.
+TEST(WindowsFindRecord, ANameTooLongToSpellCountsAsAFileOnly) {
+    WIN32_FIND_DATAW wide{};
+    for (int i = 0; i < 200; ++i)
+        wide.cFileName[i] = static_cast<wchar_t>(0x4E00 + i);
+    wide.nFileSizeLow = 77;
+    WIN32_FIND_DATAA data;
+    ASSERT_TRUE(FillAnsiRecord(wide, &data));
+    EXPECT_LT(std::strlen(data.cFileName), std::size_t{MAX_PATH});
+    EXPECT_EQ(data.nFileSizeLow, 77u);
+    wide.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
+    EXPECT_FALSE(FillAnsiRecord(wide, &data));
+}
+
+// Every name comes back from its spelling, and the spelling keeps what the walker reads of a
+// name: no '\' or '/' that is not a separator, and a first '.' only where the name has one.
+TEST(WindowsAnsiSpelling, SpellsEveryNameAndReadsItBack) {
+    const std::wstring names[] = {
+        L"plain",
+        L"caf\u00E9",
+        L"\u65E5\u672C\u8A9E",
+        L".\u65E5",
+        L"a\u03B1b\u0416c",
+        L"\U0001F600 smile",
+        std::wstring(L"lone ") + static_cast<wchar_t>(0xD800) + L" high",
+        std::wstring(1, static_cast<wchar_t>(0xDC00)),
+        L"\uF03C\uF02A",
+    };
+    for (const std::wstring& name : names) {
+        std::string spelt = AnsiSpelling(name);
+        EXPECT_EQ(spelt.find_first_of("\\/"), std::string::npos) << spelt;
+        EXPECT_EQ(spelt[0] == '.', name[0] == L'.') << spelt;
+        std::optional<std::wstring> back = WideFromAnsiSpelling(spelt);
+        ASSERT_TRUE(back.has_value()) << spelt;
+        EXPECT_TRUE(*back == name) << spelt;
+        // The same within a path, as the walker joins it.
+        back = WideFromAnsiSpelling("C:\\x\\" + spelt + "\\*.*");
+        ASSERT_TRUE(back.has_value()) << spelt;
+        EXPECT_TRUE(*back == L"C:\\x\\" + name + L"\\*.*") << spelt;
+    }
+    EXPECT_EQ(AnsiSpelling(L"plain"), "plain");
+    EXPECT_EQ(AnsiSpelling(L"\u65E5\u672Cx\u8A9E").find_first_of("<>") == std::string::npos,
+              GetACP() == CP_UTF8);
+    // A '<' that starts no run is itself.
+    for (const char* text : {"a<b", "a<0041", "a<004>", "a<>", "<00zz>", "a<"}) {
+        std::optional<std::wstring> back = WideFromAnsiSpelling(text);
+        ASSERT_TRUE(back.has_value()) << text;
+        EXPECT_EQ(AnsiSpelling(*back), text);
+    }
+}
+
+// The literal path of a search string: the system's full path, every name kept as it is.
+TEST_F(WindowsScan, ALiteralPathKeepsEveryName) {
+    std::wstring top = WinTree::Long(t.Path());
+    ASSERT_TRUE(SetCurrentDirectoryW(top.substr(4).c_str()));
+    std::wstring drive = top.substr(4, 2);
+    struct {
+        std::wstring search, literal;
+    } cases[] = {
+        {L"x\\*.*", top + L"\\x\\*.*"},
+        {L".\\x.\\..\\y \\*.*", top + L"\\y \\*.*"},
+        {L"x/y/CON", top + L"\\x\\y\\CON"},
+        {drive + L"x.", top + L"\\x."},
+        {drive + L"\\a\\..\\..\\b.\\*.*", L"\\\\?\\" + drive + L"\\b.\\*.*"},
+        {drive + L"\\", L"\\\\?\\" + drive + L"\\"},
+        {drive + L"\\a\\\\b\\", L"\\\\?\\" + drive + L"\\a\\b\\"},
+        {L"\\\\server\\share\\d.\\*.*", L"\\\\?\\UNC\\server\\share\\d.\\*.*"},
+        {L"//server/share", L"\\\\?\\UNC\\server\\share\\"},
+        {L"\\\\?\\C:\\x.\\..", L"\\\\?\\C:\\x.\\.."},
+        {L"\\\\server", L""},
+        {L"\\\\server\\\\x", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(LiteralSearchPath(c.search) == c.literal)
+            << AnsiSpelling(c.search) << " gives " << AnsiSpelling(LiteralSearchPath(c.search));
+    SetCurrentDirectoryA("C:\\");
 }
 
 } // namespace

@@ -35,12 +35,20 @@ std::wstring WinTree::Long(const std::string& path) {
     return L"\\\\?\\" + wide;
 }
 
+std::wstring WinTree::Below(const std::string& relative) const {
+    int n = MultiByteToWideChar(CP_UTF8, 0, relative.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, relative.c_str(), -1, wide.data(), n);
+    wide.pop_back();
+    return Long(m_path) + L"\\" + wide;
+}
+
 void WinTree::Folder(const std::string& relative) const {
     std::size_t at = 0;
     while (true) {
         at = relative.find('\\', at + 1);
         std::string part = relative.substr(0, at);
-        if (!CreateDirectoryW(Long(m_path + "\\" + part).c_str(), nullptr) &&
+        if (!CreateDirectoryW(Below(part).c_str(), nullptr) &&
             GetLastError() != ERROR_ALREADY_EXISTS)
             throw std::runtime_error("cannot make " + part);
         if (at == std::string::npos)
@@ -51,8 +59,8 @@ void WinTree::Folder(const std::string& relative) const {
 void WinTree::File(const std::string& relative, long long size) const {
     if (std::size_t slash = relative.rfind('\\'); slash != std::string::npos)
         Folder(relative.substr(0, slash));
-    HANDLE h = CreateFileW(Long(m_path + "\\" + relative).c_str(), GENERIC_WRITE, 0, nullptr,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(Below(relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         throw std::runtime_error("cannot make " + relative);
     DWORD ret = 0;
@@ -67,7 +75,7 @@ void WinTree::File(const std::string& relative, long long size) const {
 }
 
 bool WinTree::Junction(const std::string& relative, const std::string& target) const {
-    std::wstring link = Long(m_path + "\\" + relative);
+    std::wstring link = Below(relative);
     if (!CreateDirectoryW(link.c_str(), nullptr))
         return false;
     HANDLE h = CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
@@ -75,7 +83,7 @@ bool WinTree::Junction(const std::string& relative, const std::string& target) c
     if (h == INVALID_HANDLE_VALUE)
         return false;
     // A mount-point record: the substitute name "\??\<target>", then an empty print name.
-    std::wstring substitute = L"\\??\\" + Long(m_path + "\\" + target).substr(4);
+    std::wstring substitute = L"\\??\\" + Below(target).substr(4);
     auto nSubstitute = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
     std::vector<BYTE> record(8 + 8 + nSubstitute + 2 * sizeof(wchar_t), 0);
     auto put16 = [&](std::size_t at, WORD value) { std::memcpy(&record[at], &value, 2); };

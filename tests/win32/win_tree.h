@@ -2,7 +2,8 @@
 
 // A real temporary folder tree on Windows for the scan suites, made through the wide-character
 // calls with the "\\?\" prefix so that paths past MAX_PATH can be made too, and removed whole
-// when the object goes. Paths are ANSI, with '\' between the parts.
+// when the object goes. The tree's own path is ANSI; the paths below it are UTF-8, so that a
+// test can make names of any script, with '\' between the parts.
 
 #include <string>
 
@@ -27,6 +28,8 @@ public:
     bool Junction(const std::string& relative, const std::string& target) const;
 
     static std::wstring Long(const std::string& path);
+    // The "\\?\" path of relative (UTF-8) below the tree: every name as itself.
+    std::wstring Below(const std::string& relative) const;
 
 private:
     static void RemoveAll(const std::wstring& path);

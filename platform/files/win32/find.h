@@ -1,15 +1,19 @@
 #pragma once
 
-// The find service on Windows: the system's FindFirstFileA, FindNextFileA and FindClose, with
-// the two mendings the walker relies on, under the same names:
-//   - a search string that the ANSI service refuses for its length (MAX_PATH bytes or more)
-//     goes to the wide-character service, as "\\?\" before its full path; each name comes back
-//     in the ANSI code page, and one that has no exact ANSI spelling or does not fit the
-//     record's name field is skipped, since no ANSI path could name it again;
-//   - a folder that is a reparse point (a junction, a symbolic link, a mount point) comes without
-//     FILE_ATTRIBUTE_DIRECTORY: it is a file entry of its own size and is never descended, so a
-//     junction that points back up the tree counts nothing twice.
+// The find service on Windows, under the names the walker calls: the system's wide-character
+// search, which every search string reaches as itself (find_enumeration.h):
+//   - the names in a search string are taken literally, through a "\\?\" path: a name that ends
+//     in '.' or a blank, or that is a device name (CON, NUL, aux.txt), is that entry, never
+//     another one Win32 would make of it; paths past MAX_PATH bytes work the same way;
+//   - every name comes back in its ANSI spelling (ansi_spelling.h), and a search string that
+//     holds such a spelling searches the name it spells, so a name with no character in the
+//     ANSI code page is still listed and entered;
+//   - a folder that is a name-surrogate reparse point (a junction, a symbolic link, a mount
+//     point) comes without FILE_ATTRIBUTE_DIRECTORY: a file entry of its own size, never
+//     descended, so a junction that points back up the tree counts nothing twice. Other
+//     reparse-point folders (cloud files, deduplicated ones) are folders (find_record.h).
 // Otherwise every entry, "." and ".." included, is the system's record in the system's order.
+// Nothing is thrown: memory running out fails the call that met it.
 
 #include "platform/base/win32/windows_sdk.h"
 

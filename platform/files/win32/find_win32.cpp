@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <new>
 
 #include "platform/files/win32/find_enumeration.h"
 
@@ -18,18 +19,30 @@ std::map<HANDLE, std::unique_ptr<FindEnumeration>>& OpenEnumerations() {
 HANDLE CobblebyFindFirstFileA(LPCSTR searchString, WIN32_FIND_DATAA* data) {
     if (searchString == nullptr || data == nullptr)
         return INVALID_HANDLE_VALUE;
-    auto enumeration = std::make_unique<FindEnumeration>(searchString, data);
-    if (!enumeration->Valid())
+    try {
+        auto enumeration = std::make_unique<FindEnumeration>(searchString, data);
+        if (!enumeration->Valid())
+            return INVALID_HANDLE_VALUE;
+        HANDLE handle = enumeration.get();
+        OpenEnumerations().emplace(handle, std::move(enumeration));
+        return handle;
+    } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return INVALID_HANDLE_VALUE;
-    HANDLE handle = enumeration.get();
-    OpenEnumerations().emplace(handle, std::move(enumeration));
-    return handle;
+    }
 }
 
 BOOL CobblebyFindNextFileA(HANDLE find, WIN32_FIND_DATAA* data) {
     auto& open = OpenEnumerations();
     auto it = open.find(find);
-    return it != open.end() && data != nullptr && it->second->Next(data);
+    if (it == open.end() || data == nullptr)
+        return FALSE;
+    try {
+        return it->second->Next(data);
+    } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
 }
 
 BOOL CobblebyFindClose(HANDLE find) {

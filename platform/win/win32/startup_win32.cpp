@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/base/winmsg.h"
+#include "platform/files/win32/ansi_spelling.h"
 #include "platform/text/cmdline.h"
 #include "platform/text/codepage.h"
 #include "platform/win/module.h"
@@ -11,8 +12,10 @@
 
 int RunWinMain(int, char**, const char* display, WINMAIN winMain) {
     SelectCodePageFromSystem();
-    // The system keeps the raw line; the tail is taken from it by the same rules as elsewhere.
-    static std::string tail(CommandLineTail(GetCommandLineA()));
+    // The system keeps the raw line in UTF-16; the tail is taken from it by the same rules as
+    // elsewhere, less the quotes around a folder, and given in its ANSI spelling, so that a
+    // folder with no ANSI name is still the folder (the ANSI line would give best fits or '?').
+    static std::string tail(AnsiSpelling(UnquotedFolder(CommandLineTail(GetCommandLineW()))));
     SetRunUnseen(display != nullptr && std::string_view(display) == "offscreen");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
