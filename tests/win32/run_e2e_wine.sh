@@ -10,7 +10,7 @@
 # system's own system menu, as it does on Windows. Screenshots go to OUTDIR.
 set -uo pipefail
 
-cases=(caption about-button about-menu help escape-mid-scan escape-after)
+cases=(caption about-button about-menu about-mid-scan help escape-mid-scan escape-after)
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${cases[@]}"
     exit 0
@@ -49,7 +49,8 @@ XML
 openbox --reconfigure || fail "openbox did not take its configuration"
 
 # The fixture: the end-to-end tree of the Linux runs, or for the cases that catch the scan
-# under way, one with enough subfolders that the scan takes seconds under Wine. Their names
+# under way, one with enough subfolders that the scan takes several seconds under Wine (each
+# subfolder is a step of a few milliseconds there). Their names
 # have no blank: Wine quotes an argument with a blank when it makes the command line, and the
 # program takes the line's tail verbatim, quotes and all, as on Windows.
 make_fixture() {
@@ -59,8 +60,7 @@ make_fixture() {
 make_slow_fixture() {
     fixture="$XS_TMP/SlowFolder"
     mkdir -p "$fixture" || fail "no fixture"
-    (cd "$fixture" && for i in $(seq 2500); do mkdir "s$i" && : >"s$i/f"; done) ||
-        fail "no fixture"
+    (cd "$fixture" && mkdir s{1..2500} && touch s{1..2500}/f) || fail "no fixture"
 }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -92,6 +92,14 @@ expect_summary_alone() {
 only_summary_left() { [ "$(xs_windows | cut -f1)" = "$summary" ]; }
 # The system menu is a popup of the program's, outside the window manager.
 menu_open() { [ -n "$(xs_popups)" ]; }
+
+# Fails unless the scan is still under way: the caption becomes the folder's path only when
+# it has ended. A case that catches the scan under way checks this, so that it cannot pass on a
+# machine fast enough to finish the scan first.
+expect_scanning() {
+    xs_title_is "$summary" "Scanning...." || fail "the scan had ended already: $*"
+}
+summary_gone() { [ -z "$(xs_windows)" ]; }
 
 close_about() {
     xs_focus "$about" || fail "the About box never got the focus"
@@ -152,11 +160,32 @@ help)
     xs_key Escape
     expect_clean_exit
     ;;
-escape-mid-scan)
+about-mid-scan)
+    # The About... button answers a click within a step, and the scan goes on behind the box.
     make_slow_fixture
     start_program
     wait_summary "Scanning...."
+    sleep 1
+    expect_scanning "before the click"
+    xs_click_in "$summary" 153 185 121 135 || fail "could not click the About... button"
+    xs_wait_window "About Cobbleby" 2 || fail "the About box did not open within 2 s of the click"
+    about=$XS_WIN
+    expect_scanning "when the About box opened"
+    xs_wait_window "$winpath" || fail "the scan did not end behind the About box"
+    close_about
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
     xs_key Escape
+    expect_clean_exit
+    ;;
+escape-mid-scan)
+    # Esc ends the window within a step, however much of the scan is left.
+    make_slow_fixture
+    start_program
+    wait_summary "Scanning...."
+    sleep 1
+    expect_scanning "before Esc"
+    xs_key Escape
+    xs_poll 1 summary_gone || fail "the window was still there 1 s after Esc"
     expect_clean_exit
     ;;
 escape-after)
