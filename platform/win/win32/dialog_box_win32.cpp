@@ -1,6 +1,7 @@
 #include "platform/win/dialog_box.h"
 
 #include "platform/win/resource_data.h"
+#include "platform/win/win32/accessible_annotations.h"
 #include "platform/win/win32/centre.h"
 #include "platform/win/win32/dialog_template_memory.h"
 #include "platform/win/win32/modal_loop.h"
@@ -17,8 +18,9 @@ struct Creation {
     HINSTANCE hInstance;
     DLGPROC pfnDialog;
     ModalRun* pRun;
+    AccessibleAnnotations* pAnnotations;
 };
-Creation g_creating{nullptr, nullptr, nullptr, nullptr};
+Creation g_creating{nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // Disables the owner for the life of a modal run and enables it again however the run ends,
 // before the dialog is hidden, so that the owner is the window activated next.
@@ -41,7 +43,8 @@ private:
 
 // The dialog procedure until WM_INITDIALOG: gives the static icons their icons, then hands
 // the dialog to the program's own procedure, which gets that message and every later one.
-// A template at (0, 0) without a centring style is centred once its initialisation returns.
+// A template at (0, 0) without a centring style is centred once its initialisation returns,
+// and the controls get the names and descriptions screen readers read.
 // A dialog whose template shows it at once is shown and painted whole right then, before the
 // loop delivers any message the initialisation posted: the first step of a scan may take long.
 // One that its initialisation ended is never shown.
@@ -58,6 +61,8 @@ INT_PTR CALLBACK FirstDialogProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM 
     if (IsWindow(hDlg) && dlgTemplate.x == 0 && dlgTemplate.y == 0 &&
         !(dlgTemplate.style & DS_CENTER))
         CentreDialog(hDlg);
+    if (IsWindow(hDlg))
+        creation.pAnnotations->Annotate(hDlg, dlgTemplate.id);
     if (IsWindow(hDlg) && (dlgTemplate.style & WS_VISIBLE) && !RunsUnseen() &&
         !creation.pRun->Ended()) {
         ShowWindow(hDlg, SW_SHOWNORMAL);
@@ -86,19 +91,23 @@ INT_PTR CobblebyDialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND
     // Created hidden: the dialog is shown by its first procedure or by the modal loop.
     DialogTemplateMemory memory(*pTemplate, false);
     ModalRun run;
+    // No one reads a dialog that is never shown.
+    AccessibleAnnotations annotations(RunsUnseen() ? nullptr
+                                                   : AccessibleAnnotations::SystemServices());
     HWND hOwner = OwnerOf(hWndParent);
     HWND hDlg = nullptr;
     INT_PTR nResult = -1;
     {
         OwnerDisabled ownerDisabled(hOwner);
         Creation saved = g_creating;
-        g_creating = {pTemplate, hInstance, lpDialogFunc, &run};
+        g_creating = {pTemplate, hInstance, lpDialogFunc, &run, &annotations};
         hDlg = CreateDialogIndirectParamA(hInstance, memory.Get(), hOwner, FirstDialogProc,
                                           dwInitParam);
         g_creating = saved;
         if (hDlg != nullptr)
             nResult = RunModalLoop(run);
     }
+    annotations.Clear();
     if (hDlg != nullptr && IsWindow(hDlg)) {
         ShowWindow(hDlg, SW_HIDE);
         DestroyWindow(hDlg);
