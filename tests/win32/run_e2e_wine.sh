@@ -57,10 +57,13 @@ make_fixture() {
     fixture="$XS_TMP/Folder"
     xs_make_tree "$fixture" || fail "no fixture"
 }
+# make_slow_fixture [SUBFOLDERS]: 2,500 take a few seconds to scan; the cases that act one
+# second into the scan take 5,000, so that on a fast machine the scan is still far from its end.
 make_slow_fixture() {
+    local count=${1:-2500}
     fixture="$XS_TMP/SlowFolder"
     mkdir -p "$fixture" || fail "no fixture"
-    (cd "$fixture" && mkdir s{1..2500} && touch s{1..2500}/f) || fail "no fixture"
+    (cd "$fixture" && eval "mkdir s{1..$count} && touch s{1..$count}/f") || fail "no fixture"
 }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -161,8 +164,10 @@ help)
     expect_clean_exit
     ;;
 about-mid-scan)
-    # The About... button answers a click within a step, and the scan goes on behind the box.
-    make_slow_fixture
+    # The About... button answers a click within a step; once the box is closed, the summary
+    # answers Esc as promptly. (That the scan goes on behind the box is the window layer
+    # suite's to show.)
+    make_slow_fixture 5000
     start_program
     wait_summary "Scanning...."
     sleep 1
@@ -171,15 +176,18 @@ about-mid-scan)
     xs_wait_window "About Cobbleby" 2 || fail "the About box did not open within 2 s of the click"
     about=$XS_WIN
     expect_scanning "when the About box opened"
-    xs_wait_window "$winpath" || fail "the scan did not end behind the About box"
-    close_about
-    xs_focus "$summary" || fail "the focus did not return to the summary window"
+    xs_focus "$about" || fail "the About box never got the focus"
     xs_key Escape
+    xs_poll "$XS_WAIT" only_summary_left || fail "the About box did not close: $(xs_windows)"
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
+    expect_scanning "when the About box had closed"
+    xs_key Escape
+    xs_poll 1 summary_gone || fail "the window was still there 1 s after Esc"
     expect_clean_exit
     ;;
 escape-mid-scan)
     # Esc ends the window within a step, however much of the scan is left.
-    make_slow_fixture
+    make_slow_fixture 5000
     start_program
     wait_summary "Scanning...."
     sleep 1
