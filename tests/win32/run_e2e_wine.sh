@@ -10,7 +10,7 @@
 # system's own system menu, as it does on Windows. Screenshots go to OUTDIR.
 set -uo pipefail
 
-cases=(caption about-button about-menu about-mid-scan help escape-mid-scan escape-after)
+cases=(caption about-button about-menu about-mid-scan help escape-mid-scan close-mid-scan escape-after)
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${cases[@]}"
     exit 0
@@ -185,15 +185,18 @@ about-mid-scan)
     xs_poll 1 summary_gone || fail "the window was still there 1 s after Esc"
     expect_clean_exit
     ;;
-escape-mid-scan)
-    # Esc ends the window within a step, however much of the scan is left.
+escape-mid-scan | close-mid-scan)
+    # Esc, and Alt+F4 (the close box's command, SC_CLOSE), end the window within a step,
+    # however much of the scan is left.
+    key=Escape
+    [ "$case_name" = close-mid-scan ] && key=alt+F4
     make_slow_fixture 5000
     start_program
     wait_summary "Scanning...."
     sleep 1
-    expect_scanning "before Esc"
-    xs_key Escape
-    xs_poll 1 summary_gone || fail "the window was still there 1 s after Esc"
+    expect_scanning "before $key"
+    xs_key "$key"
+    xs_poll 1 summary_gone || fail "the window was still there 1 s after $key"
     expect_clean_exit
     ;;
 escape-after)
