@@ -10,7 +10,8 @@
 # system's own system menu, as it does on Windows. Screenshots go to OUTDIR.
 set -uo pipefail
 
-cases=(caption about-button about-menu about-mid-scan help escape-mid-scan close-mid-scan escape-after)
+cases=(caption about-button about-menu about-mid-scan about-menu-mid-scan help help-mid-scan
+    escape-mid-scan close-mid-scan escape-after)
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${cases[@]}"
     exit 0
@@ -163,17 +164,23 @@ help)
     xs_key Escape
     expect_clean_exit
     ;;
-about-mid-scan)
-    # The About... button answers a click within a step; once the box is closed, the summary
-    # answers Esc as promptly. (That the scan goes on behind the box is the window layer
-    # suite's to show.)
+about-mid-scan | about-menu-mid-scan)
+    # The About... button answers a click within a step, and the system menu its keys (the
+    # scan waits for the menu); once the box is closed, the summary answers Esc as promptly.
+    # (That the scan goes on behind the box is the window layer suite's to show.)
     make_slow_fixture 5000
     start_program
     wait_summary "Scanning...."
     sleep 1
-    expect_scanning "before the click"
-    xs_click_in "$summary" 153 185 121 135 || fail "could not click the About... button"
-    xs_wait_window "About Cobbleby" 2 || fail "the About box did not open within 2 s of the click"
+    expect_scanning "before About was asked for"
+    if [ "$case_name" = about-mid-scan ]; then
+        xs_click_in "$summary" 153 185 121 135 || fail "could not click the About... button"
+    else
+        xs_key alt+space
+        xs_poll 2 menu_open || fail "Alt+Space opened no system menu within 2 s"
+        xs_key Up Return
+    fi
+    xs_wait_window "About Cobbleby" 2 || fail "the About box did not open within 2 s"
     about=$XS_WIN
     expect_scanning "when the About box opened"
     xs_focus "$about" || fail "the About box never got the focus"
@@ -181,6 +188,26 @@ about-mid-scan)
     xs_poll "$XS_WAIT" only_summary_left || fail "the About box did not close: $(xs_windows)"
     xs_focus "$summary" || fail "the focus did not return to the summary window"
     expect_scanning "when the About box had closed"
+    xs_key Escape
+    xs_poll 1 summary_gone || fail "the window was still there 1 s after Esc"
+    expect_clean_exit
+    ;;
+help-mid-scan)
+    # F1's message box answers Return within a step (the scan waits for it), and then the
+    # summary answers Esc as promptly.
+    make_slow_fixture 5000
+    start_program
+    wait_summary "Scanning...."
+    sleep 1
+    expect_scanning "before F1"
+    xs_key F1
+    xs_wait_window cobbleby 2 || fail "no message box within 2 s of F1"
+    box=$XS_WIN
+    xs_focus "$box" || fail "the message box never got the focus"
+    xs_key Return
+    xs_poll 1 only_summary_left || fail "the message box was still there 1 s after Return"
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
+    expect_scanning "when the message box had closed"
     xs_key Escape
     xs_poll 1 summary_gone || fail "the window was still there 1 s after Esc"
     expect_clean_exit

@@ -16,6 +16,7 @@
 #include "platform/win/resstring.h"
 #include "platform/win/win32/default_procedure.h"
 #include "platform/win/win32/dialog_template_memory.h"
+#include "platform/win/win32/held_posts.h"
 #include "platform/win/win32/static_fit.h"
 #include "platform/win/win32/unseen.h"
 #include "platform/win/window_api.h"
@@ -378,6 +379,53 @@ TEST(ModalLoop, ADialogEndedAsItInitialisesIsNeverShown) {
               42);
     EXPECT_FALSE(g_steps.bEverShown);
     EXPECT_EQ(g_steps.nSteps, 0) << "the run delivered messages after its end";
+}
+
+// The WM_APP messages waiting for the window, in order, taken off the queue.
+std::vector<WPARAM> TakePosted(HWND hWnd) {
+    std::vector<WPARAM> taken;
+    MSG msg;
+    while (PeekMessageA(&msg, hWnd, WM_APP, WM_APP, PM_REMOVE))
+        taken.push_back(msg.wParam);
+    return taken;
+}
+
+TEST(HeldPosts, WaitUntilTheOutermostHoldEndsAndKeepTheirOrder) {
+    TemplateDialog dlg(IDD_ABOUT);
+    ASSERT_NE(dlg.Get(), nullptr);
+    {
+        PostsHeld outer;
+        EXPECT_TRUE(PostMessageA(dlg.Get(), WM_APP, 1, 0));
+        {
+            PostsHeld inner;
+            PostMessageA(dlg.Get(), WM_APP, 2, 0);
+        }
+        PostMessageA(dlg.Get(), WM_APP, 3, 0);
+        EXPECT_EQ(TakePosted(dlg.Get()), std::vector<WPARAM>{}) << "posted while held";
+    }
+    EXPECT_EQ(TakePosted(dlg.Get()), (std::vector<WPARAM>{1, 2, 3}));
+    PostMessageA(dlg.Get(), WM_APP, 4, 0);
+    EXPECT_EQ(TakePosted(dlg.Get()), std::vector<WPARAM>{4}) << "held with no hold";
+}
+
+// The system sends WM_ENTERMENULOOP and WM_EXITMENULOOP; a repeated one changes nothing.
+TEST(HeldPosts, TheMenuLoopHoldsFromItsBeginningToItsEnd) {
+    TemplateDialog dlg(IDD_ABOUT);
+    ASSERT_NE(dlg.Get(), nullptr);
+    EndMenuLoopHold();
+    BeginMenuLoopHold();
+    BeginMenuLoopHold();
+    PostMessageA(dlg.Get(), WM_APP, 1, 0);
+    EXPECT_EQ(TakePosted(dlg.Get()), std::vector<WPARAM>{});
+    EndMenuLoopHold();
+    EXPECT_EQ(TakePosted(dlg.Get()), std::vector<WPARAM>{1});
+    EndMenuLoopHold();
+    {
+        PostsHeld held;
+        PostMessageA(dlg.Get(), WM_APP, 2, 0);
+        EXPECT_EQ(TakePosted(dlg.Get()), std::vector<WPARAM>{}) << "an extra end undid a hold";
+    }
+    EXPECT_EQ(TakePosted(dlg.Get()), std::vector<WPARAM>{2});
 }
 
 } // namespace
