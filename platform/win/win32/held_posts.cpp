@@ -51,7 +51,8 @@ void EndMenuLoopHold() {
 }
 
 BOOL CobblebyPostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    if (g_nHolds > 0) {
+    // A message for no window at all is refused at once, as the system refuses it.
+    if (g_nHolds > 0 && (hWnd == nullptr || IsWindow(hWnd))) {
         try {
             MSG msg{};
             msg.hwnd = hWnd;

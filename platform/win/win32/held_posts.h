@@ -28,5 +28,6 @@ void BeginMenuLoopHold();
 void EndMenuLoopHold();
 
 // PostMessageA as the program calls it: the system's, or, while a hold lasts, kept for later
-// (TRUE). Memory that runs out for keeping it posts it at once instead.
+// (TRUE; FALSE at once for a handle that is no window). Memory that runs out for keeping it
+// posts it at once instead.
 BOOL CobblebyPostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
