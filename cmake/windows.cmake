@@ -51,12 +51,18 @@ target_link_libraries(platform_files PUBLIC platform_text)
 
 add_library(platform_win STATIC
     ${platform}/win/layout_plan.cpp
+    ${platform}/win/win32/accessible_annotations.cpp
     ${platform}/win/win32/appname_win32.cpp
     ${platform}/win/win32/centre.cpp
+    ${platform}/win/win32/com_apartment.cpp
     ${platform}/win/win32/dialog_box_win32.cpp
     ${platform}/win/win32/dialog_template_memory.cpp
+    ${platform}/win/win32/held_posts.cpp
+    ${platform}/win/win32/modal_loop.cpp
+    ${platform}/win/win32/modal_run.cpp
     ${platform}/win/win32/msgbox_win32.cpp
     ${platform}/win/win32/resstring_win32.cpp
+    ${platform}/win/win32/shown_text_server.cpp
     ${platform}/win/win32/startup_win32.cpp
     ${platform}/win/win32/static_fit.cpp
     ${platform}/win/win32/static_text_needs.cpp
@@ -64,7 +70,8 @@ add_library(platform_win STATIC
     ${platform}/win/win32/window_procedure_win32.cpp
     ${platform}/win/win32/winhelp_win32.cpp
 )
-target_link_libraries(platform_win PUBLIC platform_files res)
+# COM and the accessibility services' identifiers, for the controls' annotations.
+target_link_libraries(platform_win PUBLIC platform_files res ole32 oleaut32 uuid)
 
 # The programs go at the top of the package, beside their read-me.
 set(CMAKE_INSTALL_BINDIR .)

@@ -10,7 +10,8 @@
 # system's own system menu, as it does on Windows. Screenshots go to OUTDIR.
 set -uo pipefail
 
-cases=(caption about-button about-menu help escape-mid-scan escape-after)
+cases=(caption about-button about-menu about-mid-scan about-menu-mid-scan help help-mid-scan
+    escape-mid-scan close-mid-scan escape-after)
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${cases[@]}"
     exit 0
@@ -49,17 +50,20 @@ XML
 openbox --reconfigure || fail "openbox did not take its configuration"
 
 # The fixture: the end-to-end tree of the Linux runs, or for the cases that catch the scan
-# under way, one with enough subfolders that the scan takes seconds under Wine. How the
-# command line is taken (quotes, blanks) is test_cmdline_win32's.
+# under way, one with enough subfolders that the scan takes several seconds under Wine (each
+# subfolder is a step of a few milliseconds there). How the command line is taken (quotes,
+# blanks) is test_cmdline_win32's.
 make_fixture() {
     fixture="$XS_TMP/Folder"
     xs_make_tree "$fixture" || fail "no fixture"
 }
+# make_slow_fixture [SUBFOLDERS]: 2,500 take a few seconds to scan; the cases that act one
+# second into the scan take 5,000, so that on a fast machine the scan is still far from its end.
 make_slow_fixture() {
+    local count=${1:-2500}
     fixture="$XS_TMP/SlowFolder"
     mkdir -p "$fixture" || fail "no fixture"
-    (cd "$fixture" && for i in $(seq 2500); do mkdir "s$i" && : >"s$i/f"; done) ||
-        fail "no fixture"
+    (cd "$fixture" && eval "mkdir s{1..$count} && touch s{1..$count}/f") || fail "no fixture"
 }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -91,6 +95,14 @@ expect_summary_alone() {
 only_summary_left() { [ "$(xs_windows | cut -f1)" = "$summary" ]; }
 # The system menu is a popup of the program's, outside the window manager.
 menu_open() { [ -n "$(xs_popups)" ]; }
+
+# Fails unless the scan is still under way: the caption becomes the folder's path only when
+# it has ended. A case that catches the scan under way checks this, so that it cannot pass on a
+# machine fast enough to finish the scan first.
+expect_scanning() {
+    xs_title_is "$summary" "Scanning...." || fail "the scan had ended already: $*"
+}
+summary_gone() { [ -z "$(xs_windows)" ]; }
 
 close_about() {
     xs_focus "$about" || fail "the About box never got the focus"
@@ -151,11 +163,66 @@ help)
     xs_key Escape
     expect_clean_exit
     ;;
-escape-mid-scan)
-    make_slow_fixture
+about-mid-scan | about-menu-mid-scan)
+    # The About... button answers a click within a step, and the system menu its keys (the
+    # scan waits for the menu); once the box is closed, the summary answers Esc as promptly.
+    # (That the scan goes on behind the box is the window layer suite's to show.)
+    make_slow_fixture 5000
     start_program
     wait_summary "Scanning...."
+    sleep 1
+    expect_scanning "before About was asked for"
+    if [ "$case_name" = about-mid-scan ]; then
+        xs_click_in "$summary" 153 185 121 135 || fail "could not click the About... button"
+    else
+        xs_key alt+space
+        xs_poll 2 menu_open || fail "Alt+Space opened no system menu within 2 s"
+        xs_key Up Return
+    fi
+    xs_wait_window "About Cobbleby" 2 || fail "the About box did not open within 2 s"
+    about=$XS_WIN
+    expect_scanning "when the About box opened"
+    xs_focus "$about" || fail "the About box never got the focus"
     xs_key Escape
+    xs_poll "$XS_WAIT" only_summary_left || fail "the About box did not close: $(xs_windows)"
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
+    expect_scanning "when the About box had closed"
+    xs_key Escape
+    xs_poll 1 summary_gone || fail "the window was still there 1 s after Esc"
+    expect_clean_exit
+    ;;
+help-mid-scan)
+    # F1's message box answers Return within a step (the scan waits for it), and then the
+    # summary answers Esc as promptly.
+    make_slow_fixture 5000
+    start_program
+    wait_summary "Scanning...."
+    sleep 1
+    expect_scanning "before F1"
+    xs_key F1
+    xs_wait_window cobbleby 2 || fail "no message box within 2 s of F1"
+    box=$XS_WIN
+    xs_focus "$box" || fail "the message box never got the focus"
+    xs_key Return
+    xs_poll 1 only_summary_left || fail "the message box was still there 1 s after Return"
+    xs_focus "$summary" || fail "the focus did not return to the summary window"
+    expect_scanning "when the message box had closed"
+    xs_key Escape
+    xs_poll 1 summary_gone || fail "the window was still there 1 s after Esc"
+    expect_clean_exit
+    ;;
+escape-mid-scan | close-mid-scan)
+    # Esc, and Alt+F4 (the close box's command, SC_CLOSE), end the window within a step,
+    # however much of the scan is left.
+    key=Escape
+    [ "$case_name" = close-mid-scan ] && key=alt+F4
+    make_slow_fixture 5000
+    start_program
+    wait_summary "Scanning...."
+    sleep 1
+    expect_scanning "before $key"
+    xs_key "$key"
+    xs_poll 1 summary_gone || fail "the window was still there 1 s after $key"
     expect_clean_exit
     ;;
 escape-after)

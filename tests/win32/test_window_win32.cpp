@@ -1,8 +1,8 @@
 // The window layer on Windows: the program's templates as the system's dialogs, its icons and
 // strings, figures that grow apart to show themselves whole (at 96 to 192 DPI, and under a
 // double-byte code page when CTest starts a run in one) with their frames and the bar drawn
-// whole, and the framework's attachment to a window (its default processing, F1, running out
-// of memory, the window's end).
+// whole, the modal loop, and the framework's attachment to a window (its default processing,
+// F1, running out of memory, the window's end).
 
 #include <cstdlib>
 #include <cstring>
@@ -12,14 +12,17 @@
 #include <vector>
 
 #include "platform/base/winmsg.h"
+#include "platform/win/dialog_box.h"
 #include "platform/win/icons.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/resource_data.h"
 #include "platform/win/resstring.h"
 #include "platform/win/win32/default_procedure.h"
 #include "platform/win/win32/dialog_template_memory.h"
+#include "platform/win/win32/held_posts.h"
 #include "platform/win/win32/static_fit.h"
 #include "platform/win/win32/unseen.h"
+#include "platform/win/window_api.h"
 #include "platform/win/window_procedure.h"
 #include "res/resource.h"
 
@@ -628,6 +631,187 @@ TEST(Framework, ADialogOfAProgramRunningUnseenIsNeverShown) {
     ShowWindow(dlg.Get(), SW_SHOWNORMAL);
     EXPECT_FALSE(bShownUnseen);
     EXPECT_TRUE(IsWindowVisible(dlg.Get())) << "seen, the same dialog shows";
+}
+
+// A modal run whose dialog works as a scan does: each step, a posted WM_APP, posts the next
+// before it returns, so there is always a posted message waiting. What the steps saw is kept
+// here; the dialog procedure is a plain function, as the system's dialog boxes have it.
+struct Steps {
+    int nSteps = 0;
+    int nInputAt = 0;   // the step that sent Esc
+    int nCancelAt = 0;  // the step count when IDCANCEL arrived
+    int nInvalidAt = 0; // the step that invalidated the dialog
+    bool bPaintedBetween = false;
+    bool bShownAtStep2 = false;
+    bool bOuterEnabledInside = true;
+    bool bOuterEnabledAfter = false;
+    INT_PTR nNestedResult = 0;
+    HWND hNested = nullptr;
+    bool bNest = false;
+    bool bEverShown = false;
+};
+Steps g_steps;
+constexpr UINT kStep = WM_APP;
+constexpr UINT kOpenNested = WM_APP + 1;
+constexpr int kLastStep = 400;
+
+void SendEscape() {
+    INPUT keys[2]{};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_ESCAPE;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof keys[0]);
+}
+
+INT_PTR CALLBACK NestedProc(HWND hDlg, UINT message, WPARAM, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        g_steps.hNested = hDlg;
+        g_steps.bOuterEnabledInside = IsWindowEnabled(reinterpret_cast<HWND>(lParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK SteppingProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        PostMessageA(hDlg, kStep, 0, 0);
+        return TRUE;
+    case kStep: {
+        int nStep = ++g_steps.nSteps;
+        if (nStep == 2)
+            g_steps.bShownAtStep2 = IsWindowVisible(hDlg);
+        if (nStep == 3 && !g_steps.bNest) {
+            g_steps.nInvalidAt = nStep;
+            InvalidateRect(hDlg, nullptr, TRUE);
+        }
+        if (nStep == 6 && !g_steps.bNest) {
+            SetForegroundWindow(hDlg);
+            SetFocus(GetDlgItem(hDlg, IDOK));
+            SendEscape();
+            g_steps.nInputAt = nStep;
+        }
+        if (g_steps.nInvalidAt != 0 && nStep == g_steps.nInvalidAt + 1)
+            g_steps.bPaintedBetween = !GetUpdateRect(hDlg, nullptr, FALSE);
+        if (nStep == 2 && g_steps.bNest)
+            PostMessageA(hDlg, kOpenNested, 0, 0);
+        if (nStep == 20 && g_steps.hNested != nullptr)
+            EndDialog(g_steps.hNested, 7);
+        if (nStep == kLastStep) {
+            EndDialog(hDlg, 2);
+            return TRUE;
+        }
+        Sleep(1);
+        PostMessageA(hDlg, kStep, 0, 0);
+        return TRUE;
+    }
+    case kOpenNested:
+        g_steps.nNestedResult =
+            DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_ABOUT), hDlg,
+                            NestedProc, reinterpret_cast<LPARAM>(hDlg));
+        g_steps.bOuterEnabledAfter = IsWindowEnabled(hDlg);
+        EndDialog(hDlg, 1);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDCANCEL) {
+            g_steps.nCancelAt = g_steps.nSteps;
+            EndDialog(hDlg, IDCANCEL);
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// The About box's template: hidden until its run shows it, with an OK button to focus.
+TEST(ModalLoop, TakesInputAndPaintsBetweenTwoPostedMessages) {
+    g_steps = {};
+    INT_PTR nResult = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_ABOUT),
+                                      nullptr, SteppingProc, 0);
+    EXPECT_TRUE(g_steps.bShownAtStep2) << "a hidden dialog is shown after its first message";
+    ASSERT_EQ(nResult, IDCANCEL) << "Esc never arrived in " << kLastStep << " steps";
+    EXPECT_LE(g_steps.nCancelAt - g_steps.nInputAt, 1) << "Esc waited for steps";
+    EXPECT_TRUE(g_steps.bPaintedBetween) << "the dialog was painted only after the steps";
+}
+
+TEST(ModalLoop, ANestedRunKeepsTheOuterStepsGoingWithTheOuterDisabled) {
+    g_steps = {};
+    g_steps.bNest = true;
+    INT_PTR nResult = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_ABOUT),
+                                      nullptr, SteppingProc, 0);
+    EXPECT_EQ(nResult, 1);
+    EXPECT_EQ(g_steps.nNestedResult, 7) << "the outer's steps ended the nested run";
+    EXPECT_FALSE(g_steps.bOuterEnabledInside);
+    EXPECT_TRUE(g_steps.bOuterEnabledAfter);
+}
+
+INT_PTR CALLBACK EndingAtOnceProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        PostMessageA(hDlg, kStep, 0, 0);
+        EndDialog(hDlg, 42);
+        return TRUE;
+    }
+    if (message == WM_SHOWWINDOW && wParam)
+        g_steps.bEverShown = true;
+    if (message == kStep)
+        ++g_steps.nSteps;
+    return FALSE;
+}
+
+// The summary's template, which shows its dialog at once.
+TEST(ModalLoop, ADialogEndedAsItInitialisesIsNeverShown) {
+    g_steps = {};
+    EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SUMMARY), nullptr,
+                              EndingAtOnceProc, 0),
+              42);
+    EXPECT_FALSE(g_steps.bEverShown);
+    EXPECT_EQ(g_steps.nSteps, 0) << "the run delivered messages after its end";
+}
+
+// The WM_APP messages waiting for the window, in order, taken off the queue.
+std::vector<WPARAM> TakePosted(HWND hWnd) {
+    std::vector<WPARAM> taken;
+    MSG msg;
+    while (PeekMessageA(&msg, hWnd, WM_APP, WM_APP, PM_REMOVE))
+        taken.push_back(msg.wParam);
+    return taken;
+}
+
+TEST(HeldPosts, WaitUntilTheOutermostHoldEndsAndKeepTheirOrder) {
+    TemplateDialog dlg(IDD_ABOUT);
+    ASSERT_NE(dlg.Get(), nullptr);
+    {
+        PostsHeld outer;
+        EXPECT_TRUE(PostMessageA(dlg.Get(), WM_APP, 1, 0));
+        {
+            PostsHeld inner;
+            PostMessageA(dlg.Get(), WM_APP, 2, 0);
+        }
+        PostMessageA(dlg.Get(), WM_APP, 3, 0);
+        EXPECT_EQ(TakePosted(dlg.Get()), std::vector<WPARAM>{}) << "posted while held";
+    }
+    EXPECT_EQ(TakePosted(dlg.Get()), (std::vector<WPARAM>{1, 2, 3}));
+    PostMessageA(dlg.Get(), WM_APP, 4, 0);
+    EXPECT_EQ(TakePosted(dlg.Get()), std::vector<WPARAM>{4}) << "held with no hold";
+}
+
+// The system sends WM_ENTERMENULOOP and WM_EXITMENULOOP; a repeated one changes nothing.
+TEST(HeldPosts, TheMenuLoopHoldsFromItsBeginningToItsEnd) {
+    TemplateDialog dlg(IDD_ABOUT);
+    ASSERT_NE(dlg.Get(), nullptr);
+    EndMenuLoopHold();
+    BeginMenuLoopHold();
+    BeginMenuLoopHold();
+    PostMessageA(dlg.Get(), WM_APP, 1, 0);
+    EXPECT_EQ(TakePosted(dlg.Get()), std::vector<WPARAM>{});
+    EndMenuLoopHold();
+    EXPECT_EQ(TakePosted(dlg.Get()), std::vector<WPARAM>{1});
+    EndMenuLoopHold();
+    {
+        PostsHeld held;
+        PostMessageA(dlg.Get(), WM_APP, 2, 0);
+        EXPECT_EQ(TakePosted(dlg.Get()), std::vector<WPARAM>{}) << "an extra end undid a hold";
+    }
+    EXPECT_EQ(TakePosted(dlg.Get()), std::vector<WPARAM>{2});
 }
 
 } // namespace

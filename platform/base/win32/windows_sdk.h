@@ -1,7 +1,8 @@
 #pragma once
 
 // The one place the Windows headers are taken in, with the settings every file of the program
-// sees them with: no min and max macros, and the common controls of Windows 7 and later.
+// sees them with: no min and max macros, the common controls of Windows 7 and later, and the
+// accessibility services (oleacc.h, with COM) that annotate the controls for screen readers.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -16,3 +17,4 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/win/appname.h"
+#include "platform/win/win32/held_posts.h"
 #include "platform/win/win32/unseen.h"
 
 namespace {
@@ -23,6 +24,8 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType) {
         std::fflush(stderr);
         return IDOK;
     }
+    // The box's loop is the system's: the scan's steps wait for it, so that it answers at once.
+    PostsHeld held;
     return MessageBoxA(GetActiveWindow(), pszText, AfxGetAppName(), nType);
 }
 

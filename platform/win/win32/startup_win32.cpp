@@ -8,6 +8,7 @@
 #include "platform/text/cmdline.h"
 #include "platform/text/codepage.h"
 #include "platform/win/module.h"
+#include "platform/win/win32/com_apartment.h"
 #include "platform/win/win32/unseen.h"
 
 int RunWinMain(int, char**, const char* display, WINMAIN winMain) {
@@ -19,5 +20,7 @@ int RunWinMain(int, char**, const char* display, WINMAIN winMain) {
     SetRunUnseen(display != nullptr && std::string_view(display) == "offscreen");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
+    // COM, for the accessibility services the dialogs use, lives as long as the program's run.
+    ComApartment apartment;
     return winMain(GetModuleHandleA(nullptr), nullptr, tail.data(), SW_SHOWNORMAL);
 }

@@ -6,6 +6,7 @@
 #include "platform/win/msgbox.h"
 #include "platform/win/user_exception.h"
 #include "platform/win/win32/default_procedure.h"
+#include "platform/win/win32/held_posts.h"
 #include "platform/win/win32/unseen.h"
 
 // The framework attaches to a window by becoming its procedure; the object and the procedure
@@ -66,6 +67,11 @@ LRESULT CALLBACK FrameworkWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPA
         Guarded(procedure, WM_COMMAND, MAKEWPARAM(ID_HELP, 0), 0);
         return TRUE;
     }
+    // While the system's menu loop runs, the scan's next step waits for it (held_posts.h).
+    if (message == WM_ENTERMENULOOP)
+        BeginMenuLoopHold();
+    else if (message == WM_EXITMENULOOP)
+        EndMenuLoopHold();
     // A dialog of a program that runs unseen is never shown, whoever asks.
     if (message == WM_WINDOWPOSCHANGING && RunsUnseen() && lParam != 0)
         reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~static_cast<UINT>(SWP_SHOWWINDOW);
