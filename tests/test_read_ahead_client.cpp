@@ -2,12 +2,18 @@
 // it and the walk's arrival is counted exactly as the walk without workers counts it at that
 // moment.
 
-#include <chrono>
+#include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -142,6 +148,61 @@ TEST_P(ChangedBeforeTheWalk, IsCountedAsTheWalkWithoutWorkersCountsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ChangedBeforeTheWalk, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Makes the system refuse openat2 from now on, answering error, as a sandbox's filter or a
+// kernel without the call does. False when the filter cannot be set.
+bool RefuseOpenat2(int error) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K,
+                 SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+struct Refusal {
+    const char* name;
+    int error;
+};
+
+class Openat2Refused : public ::testing::TestWithParam<Refusal> {};
+
+// Where the system refuses to open a folder confined beneath another, the workers could open
+// none: none is started, and the walker, opening folders without it, counts what the walk
+// without workers counts.
+TEST_P(Openat2Refused, StartsNoWorkerAndCountsAsTheWalkWithoutWorkers) {
+    const ChangeCase& unchanged = kChanges[std::size(kChanges) - 1];
+    std::vector<std::string> want = ScanChanging(unchanged, 0, Start::Walk);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!RefuseOpenat2(GetParam().error))
+            _exit(2);
+        int threads = -1;
+        ChangeCase counting{"Counting", [&](const std::string&, const std::string&) {
+                                threads = FindReadAheadThreadCount();
+                            }};
+        bool same = ScanChanging(counting, 4, Start::Walk) == want && threads == 0;
+        threads = -1;
+        same = same && ScanChanging(counting, 4, Start::AtStart) == want && threads == 0;
+        _exit(same && !::testing::Test::HasFailure() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "no seccomp filter can be set here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, Openat2Refused,
+                         ::testing::Values(Refusal{"TheCallIsMissing", ENOSYS},
+                                           Refusal{"ASandboxRefusesIt", EPERM}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
