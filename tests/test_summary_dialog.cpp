@@ -15,6 +15,7 @@
 #include "platform/win/fault_injection.h"
 #include "platform/win/icon_object.h"
 #include "platform/win/menu.h"
+#include "platform/win/menu_object.h"
 #include "scan/walker.h"
 #include "ui_harness.h"
 
@@ -546,12 +547,9 @@ TEST_F(SummaryDialogTest, FocusStartsOnOkAndTabGoesToAbout) {
 TEST_F(SummaryDialogTest, SystemMenuHoldsMoveCloseSeparatorAndAbout) {
     std::vector<std::pair<UINT, std::string>> items;
     Run("nowhere", [&](HWND hDlg, int) {
-        HMENU hMenu = GetSystemMenu(hDlg, FALSE);
-        for (int i = 0; i < GetMenuItemCount(hMenu); ++i) {
-            char text[64];
-            GetMenuStringA(hMenu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-            items.emplace_back(GetMenuItemID(hMenu, i), text);
-        }
+        // The menu the window layer pops up is made from these items.
+        for (const MenuObject::Item& item : GetSystemMenu(hDlg, FALSE)->Items())
+            items.emplace_back((item.flags & MF_SEPARATOR) ? 0 : item.id, item.text);
         return true;
     });
     std::vector<std::pair<UINT, std::string>> expected = {
@@ -669,7 +667,7 @@ TEST_F(SummaryDialogTest, SummaryTakesNoInputWhileTheAboutBoxIsOpenAndKeepsItsLo
     bool bStillOpen = false;
     int nAboutOpened = 0;
     m_nestedHook = [&](HWND hBox) {
-        HWND hSummary = GetParent(hBox);
+        HWND hSummary = hBox->Parent();
         ++nAboutOpened;
         bLooksEnabled = WidgetOf(GetDlgItem(hSummary, IDOK))->isEnabled();
         // Input meant for the summary window goes nowhere while the box is open.

@@ -51,8 +51,6 @@ HWND SetActiveWindow(HWND hWnd);
 
 // The dialog's control with the given number, or nullptr.
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
-// The dialog that holds a control, or the owner of a dialog; nullptr for none.
-HWND GetParent(HWND hWnd);
 
 // Ends a modal dialog's run: its modal loop returns nResult once the current message is done.
 BOOL EndDialog(HWND hDlg, LPARAM nResult);
