@@ -38,7 +38,7 @@ struct Enumeration {
     bool matchAll = false;
     // The folder's identity. A folder opened while no other enumeration is open (each subfolder
     // a first listing queued) has nothing to be compared with yet, so its identity is read
-    // only when first needed (folder_open.h: Identify).
+    // only when first needed (Identify, in folder_open.cpp).
     bool identified = false;
     dev_t dev = 0;
     ino_t ino = 0;

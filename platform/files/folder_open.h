@@ -61,8 +61,8 @@ OpenedFolder OpenFolderOf(SearchParts& parts, Enumeration* parent, Anchor* ancho
 const std::shared_ptr<Anchor>& FoundAnchor(std::string_view folder, dev_t dev, ino_t ino,
                                            std::uint64_t session);
 
-// Reads an enumeration's next entries from its stream: reattaches it first if it gave up its
-// descriptor. False when it cannot be reattached.
+// Makes sure an enumeration holds a descriptor to read its stream through: one that gave up its
+// own is reattached, to the same folder where it stood. False when it cannot be.
 bool EnsureAttached(Enumeration& e);
 
 // What closing does to descriptors: a parent that gave up its descriptor gets one back through

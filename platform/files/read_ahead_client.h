@@ -6,9 +6,9 @@
 // A folder the walk opens through its path begins a session, or takes over the one begun early
 // at it; its subfolders are queued for the workers as its stream meets them. A folder found in
 // a folder of the session is taken from the read-ahead when a worker listed it and it is
-// unchanged since: the same folder, with no entry added, removed or renamed (docs/
-// read-ahead.md says why that check is made, and where). Otherwise the walker reads it itself,
-// and queues its subfolders. A walk that leaves a folder forgets what was read below it.
+// unchanged since: the same folder, with no entry added, removed or renamed (docs/read-ahead.md
+// says why that check is made, and where). Otherwise the walker reads it itself, and queues its
+// subfolders. A walk that leaves a folder forgets what was read below it.
 //
 // Every call is made on the walker's thread. None throws for want of memory unless it says so:
 // what cannot be queued is read by the walker, and what cannot be forgotten is dropped when
