@@ -26,10 +26,9 @@ build() {
 
 build build/release -DCMAKE_BUILD_TYPE=Release || exit 1
 build build/asan -DCMAKE_BUILD_TYPE=Debug -DCOBBLEBY_SANITIZE=ON -DCOBBLEBY_BENCH=OFF || exit 1
-# The ThreadSanitizer build makes only the suites it runs.
-threaded=(test_find test_walker test_hostile_scan test_walk_out_of_memory test_summary_dialog)
+# The ThreadSanitizer build makes only the suites it runs: those labelled "threads".
 build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOBBLEBY_TSAN=ON -DCOBBLEBY_BENCH=OFF \
-    --target "${threaded[@]}" "${threaded[@]/%/_workers}" test_read_ahead || exit 1
+    --target threads_suites || exit 1
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -32,11 +32,12 @@ add_library(platform_base INTERFACE)
 target_link_libraries(platform_base INTERFACE comctl32 user32 gdi32 kernel32)
 
 add_library(platform_text STATIC
+    ${platform}/text/char_search.cpp
     ${platform}/text/cmdline.cpp
     ${platform}/text/cstring.cpp
     ${platform}/text/cstringlist.cpp
+    ${platform}/text/makepath.cpp
     ${platform}/text/win32/codepage_win32.cpp
-    ${platform}/text/win32/makepath_win32.cpp
 )
 target_link_libraries(platform_text PUBLIC platform_base)
 
@@ -51,6 +52,7 @@ target_link_libraries(platform_files PUBLIC platform_text)
 
 add_library(platform_win STATIC
     ${platform}/win/layout_plan.cpp
+    ${platform}/win/resstring.cpp
     ${platform}/win/win32/accessible_annotations.cpp
     ${platform}/win/win32/appname_win32.cpp
     ${platform}/win/win32/centre.cpp
@@ -61,7 +63,6 @@ add_library(platform_win STATIC
     ${platform}/win/win32/modal_loop.cpp
     ${platform}/win/win32/modal_run.cpp
     ${platform}/win/win32/msgbox_win32.cpp
-    ${platform}/win/win32/resstring_win32.cpp
     ${platform}/win/win32/shown_text_server.cpp
     ${platform}/win/win32/startup_win32.cpp
     ${platform}/win/win32/static_fit.cpp

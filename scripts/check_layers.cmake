@@ -9,7 +9,9 @@
 #   - no headers include each other in a circle, a header counted together with its source file;
 #   - the Windows-only files (each layer's win32/ folder, built only for Windows) include no Qt
 #     or POSIX header, only they include one another, and only base/win32/windows_sdk.h takes in
-#     the Windows headers themselves.
+#     the Windows headers themselves;
+#   - only the Linux-only files (each layer's linux/ folder) include a Linux header or make raw
+#     system calls.
 # Run as: cmake -DSOURCE_DIR=<the tree> -P check_layers.cmake. Fails naming every offence.
 
 cmake_minimum_required(VERSION 3.25)
@@ -81,6 +83,8 @@ foreach(file IN LISTS sources)
             string(TOLOWER "${system}" system_lower)
             if(system_lower IN_LIST windows_headers AND NOT file STREQUAL windows_sdk)
                 list(APPEND offences "${file} includes <${system}>: only ${windows_sdk} takes in the Windows headers")
+            elseif(system MATCHES "^(linux/.*|sys/syscall\\.h)$" AND NOT file MATCHES "/linux/")
+                list(APPEND offences "${file} includes <${system}>: only the linux/ folders name the calls only Linux has")
             elseif(file MATCHES "/win32/" AND (qt OR posix))
                 list(APPEND offences "${file} includes <${system}>: a Windows-only file stands on Windows alone")
             elseif((top STREQUAL "ui" OR top STREQUAL "app") AND (qt OR posix))

@@ -25,6 +25,8 @@ set(rows
     "windows.h outside the SDK header|platform/files/win32/f.cpp includes <windows.h>: only platform/base/win32/windows_sdk.h takes in the Windows headers|platform/files/win32/f.cpp|#include <windows.h>|"
     "Windows-only file on POSIX|platform/win/win32/g.cpp includes <unistd.h>: a Windows-only file stands on Windows alone|platform/win/win32/g.cpp|#include <unistd.h>|"
     "shared file into a Windows-only one|platform/afx/k.cpp includes platform/win/win32/k.h: only the Windows-only files include those|platform/afx/k.cpp|#include \"platform/win/win32/k.h\"|platform/win/win32/k.h|"
+    "Linux call outside linux/|platform/files/d.cpp includes <sys/syscall.h>: only the linux/ folders name the calls only Linux has|platform/files/d.cpp|#include <sys/syscall.h>|"
+    "Linux files in order||platform/files/linux/d.cpp|#include <linux/openat2.h>|platform/files/linux/e.cpp|#include <sys/syscall.h>|"
     "Windows files in order||platform/base/win32/windows_sdk.h|#include <windows.h>|platform/files/win32/find.h|#include \"platform/base/win32/windows_sdk.h\"|platform/files/win32/find.cpp|#include \"platform/files/win32/find.h\"|"
     "in order||platform/base/t.h||platform/win/resource_data.h|#include \"platform/base/t.h\"|platform/win/window_api.h|#include \"platform/base/t.h\"|platform/afx/a.cpp|#include \"platform/win/window_api.h\"|res/d.cpp|#include \"platform/win/resource_data.h\"|ui/u.cpp|#include \"platform/afx/a.h\"|platform/afx/a.h|"
 )

@@ -18,41 +18,6 @@
 
 namespace {
 
-class FinalStepTest : public SummaryTest {};
-
-TEST_F(FinalStepTest, OutOfMemoryWhileShowingTheTotalsKeepsTheWindowUsable) {
-    TempTree tree;
-    tree.File("own", 2048);
-    tree.File("a/f", 1024);
-    // The toolkit opens what it needs for its first window; the scan's own must all be closed.
-    RunToDone(tree.str());
-    m_boxes.clear();
-    int nFds = OpenDescriptorCount();
-    Shown last;
-    int nTurns = 0;
-    LRESULT nResult = Run(
-        tree.str(),
-        [&](HWND hDlg, int nTurn) {
-            nTurns = nTurn + 1;
-            // Turn 2 delivers the step that finds the queue used up.
-            if (nTurn == 2)
-                FailWindowTextUpdates(1);
-            last = ShownBy(hDlg);
-            return nTurn >= 2 && ThreadMessageQueue().IsEmpty();
-        },
-        Closer::Enter);
-    FailWindowTextUpdates(0);
-    EXPECT_EQ(nResult, IDOK);
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].text, "Out of memory.");
-    EXPECT_EQ(m_boxes[0].caption, AfxGetAppName());
-    EXPECT_EQ(last.topFiles, "1");
-    EXPECT_EQ(last.subFiles, "1");
-    EXPECT_EQ(nTurns, 4);
-    EXPECT_EQ(OpenEnumerationCount(), 0);
-    EXPECT_EQ(OpenDescriptorCount(), nFds);
-}
-
 // How many allocations walk makes on this thread, counted with the tallies and the find
 // service put back afterwards as a fresh scan has them.
 std::uint64_t AllocationsOf(const std::function<void()>& walk) {
@@ -63,37 +28,6 @@ std::uint64_t AllocationsOf(const std::function<void()>& walk) {
     ResetTallies();
     FindReleaseKeptDescriptor();
     return nCount;
-}
-
-// Memory running out while the widgets are brought up to date after a step, in a step that
-// walks a subfolder and in the one that finishes the scan: "Out of memory." is shown once, the
-// scan goes on to its end, and the window stays usable.
-TEST_F(FinalStepTest, OutOfMemoryWhileTheWidgetsCatchUpKeepsTheScanGoing) {
-    TempTree tree;
-    tree.File("own", 2048);
-    tree.File("a/f", 1024);
-    tree.File("b/g", 1024);
-    for (int nFailTurn : {1, 3}) {
-        SCOPED_TRACE("turn " + std::to_string(nFailTurn));
-        m_boxes.clear();
-        Shown last;
-        LRESULT nResult = Run(
-            tree.str(),
-            [&](HWND hDlg, int nTurn) {
-                if (nTurn == nFailTurn)
-                    FailWidgetSyncs(1);
-                last = ShownBy(hDlg);
-                return nTurn > 3 && ThreadMessageQueue().IsEmpty();
-            },
-            Closer::Enter);
-        FailWidgetSyncs(0);
-        EXPECT_EQ(nResult, IDOK);
-        ASSERT_EQ(m_boxes.size(), 1u);
-        EXPECT_EQ(m_boxes[0].text, "Out of memory.");
-        EXPECT_EQ(last.caption, tree.str());
-        EXPECT_EQ(last.totalFiles, "3 ");
-        EXPECT_EQ(OpenEnumerationCount(), 0);
-    }
 }
 
 // A dialog with allocations failing only while it handles a command: what the toolkit does
@@ -188,6 +122,7 @@ TEST_F(SubfolderStepTest, TheReportEndsWhereverMemoryRunsOut) {
     tree.File("a/f", 1024);
     tree.File("b/g", 1024);
     m_bAutoClose = false;
+    WindowFaults faults;
     auto report = [&](const std::function<void(int)>& arm) {
         CReportDialog dlg;
         m_boxes.clear();
@@ -199,7 +134,7 @@ TEST_F(SubfolderStepTest, TheReportEndsWhereverMemoryRunsOut) {
             return false;
         });
         StopFailingAllocations();
-        FailWindowTextUpdates(0);
+        faults.Disarm();
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(nResult, IDOK);
         EXPECT_LT(nTurns, 100);
@@ -233,9 +168,9 @@ TEST_F(SubfolderStepTest, TheReportEndsWhereverMemoryRunsOut) {
     EXPECT_GT(nStopped, 0);
 
     // Turn 3 delivers the final step: the queue holds two subfolders.
-    EXPECT_EQ(report([](int nTurn) {
+    EXPECT_EQ(report([&](int nTurn) {
                   if (nTurn == 3)
-                      FailWindowTextUpdates(1);
+                      faults.FailNext(WindowFault::Text);
               }),
               1);
     EXPECT_EQ(m_boxes.size(), 1u);

@@ -15,6 +15,7 @@
 #include "platform/win/fault_injection.h"
 #include "platform/win/icon_object.h"
 #include "platform/win/menu.h"
+#include "platform/win/menu_object.h"
 #include "scan/walker.h"
 #include "ui_harness.h"
 
@@ -546,12 +547,9 @@ TEST_F(SummaryDialogTest, FocusStartsOnOkAndTabGoesToAbout) {
 TEST_F(SummaryDialogTest, SystemMenuHoldsMoveCloseSeparatorAndAbout) {
     std::vector<std::pair<UINT, std::string>> items;
     Run("nowhere", [&](HWND hDlg, int) {
-        HMENU hMenu = GetSystemMenu(hDlg, FALSE);
-        for (int i = 0; i < GetMenuItemCount(hMenu); ++i) {
-            char text[64];
-            GetMenuStringA(hMenu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-            items.emplace_back(GetMenuItemID(hMenu, i), text);
-        }
+        // The menu the window layer pops up is made from these items.
+        for (const MenuObject::Item& item : GetSystemMenu(hDlg, FALSE)->Items())
+            items.emplace_back((item.flags & MF_SEPARATOR) ? 0 : item.id, item.text);
         return true;
     });
     std::vector<std::pair<UINT, std::string>> expected = {
@@ -669,7 +667,7 @@ TEST_F(SummaryDialogTest, SummaryTakesNoInputWhileTheAboutBoxIsOpenAndKeepsItsLo
     bool bStillOpen = false;
     int nAboutOpened = 0;
     m_nestedHook = [&](HWND hBox) {
-        HWND hSummary = GetParent(hBox);
+        HWND hSummary = hBox->Parent();
         ++nAboutOpened;
         bLooksEnabled = WidgetOf(GetDlgItem(hSummary, IDOK))->isEnabled();
         // Input meant for the summary window goes nowhere while the box is open.
@@ -720,13 +718,13 @@ TEST_F(SummaryDialogTest, OutOfMemoryInASubfolderStepLosesOnlyThatRefresh) {
     tree.File("a/f", 1024);
     tree.File("b/g", 2048);
     std::vector<Shown> seen;
+    WindowFaults faults;
     Run(tree.str(), [&](HWND hDlg, int nTurn) {
         seen.push_back(ShownBy(hDlg));
         if (nTurn == 2)
-            FailWindowTextUpdates(1);
+            faults.FailNext(WindowFault::Text);
         return false;
     });
-    FailWindowTextUpdates(0);
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].text, "Out of memory.");
     EXPECT_EQ(m_boxes[0].caption, AfxGetAppName());
@@ -742,28 +740,82 @@ TEST_F(SummaryDialogTest, OutOfMemoryInASubfolderStepLosesOnlyThatRefresh) {
     EXPECT_EQ(seen[4].caption, tree.str());
 }
 
-TEST_F(SummaryDialogTest, OutOfMemoryInTheFirstStageStopsTheScanAndTheWindowStaysUsable) {
+// Memory running out at one step of a scan of a folder with a file of its own and two
+// subfolders of one file each. Turn 0 delivers the first stage, turns 1 and 2 the subfolders'
+// steps, turn 3 the step that finds the queue used up.
+struct WindowStepFault {
+    const char* name;
+    WindowFault fault;
+    int nTurn;
+    // What the window shows once the run is over, and the turns it took.
+    std::function<void(const Shown& last, const std::string& path, int nTurns)> check;
+};
+
+class OutOfMemoryAtAStep : public SummaryTest,
+                           public ::testing::WithParamInterface<WindowStepFault> {};
+
+// "Out of memory." is shown once, the window stays usable and closes with OK, and the scan's
+// enumerations and descriptors are all closed.
+TEST_P(OutOfMemoryAtAStep, ShowsOneBoxAndTheWindowStaysUsable) {
+    const WindowStepFault& c = GetParam();
     TempTree tree;
+    tree.File("own", 2048);
     tree.File("a/f", 1024);
+    tree.File("b/g", 1024);
+    // The toolkit opens what it needs for its first window; the scan's own must all be closed.
+    RunToDone(tree.str());
+    m_boxes.clear();
+    int nFds = OpenDescriptorCount();
+    WindowFaults faults;
     Shown last;
     int nTurns = 0;
     LRESULT nResult = Run(
         tree.str(),
         [&](HWND hDlg, int nTurn) {
             nTurns = nTurn + 1;
-            if (nTurn == 0)
-                FailWindowTextUpdates(1);
+            if (nTurn == c.nTurn)
+                faults.FailNext(c.fault);
             last = ShownBy(hDlg);
-            return ThreadMessageQueue().IsEmpty();
+            return nTurn > c.nTurn && ThreadMessageQueue().IsEmpty();
         },
         Closer::Enter);
-    FailWindowTextUpdates(0);
     EXPECT_EQ(nResult, IDOK);
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].text, "Out of memory.");
-    EXPECT_EQ(nTurns, 2);
-    EXPECT_EQ(last.caption, "Scanning....");
+    EXPECT_EQ(m_boxes[0].caption, AfxGetAppName());
+    c.check(last, tree.str(), nTurns);
+    EXPECT_EQ(OpenEnumerationCount(), 0);
+    EXPECT_EQ(OpenDescriptorCount(), nFds);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, OutOfMemoryAtAStep,
+    ::testing::Values(
+        // The first stage stops the scan.
+        WindowStepFault{"ShowingTheFirstStage", WindowFault::Text, 0,
+                        [](const Shown& last, const std::string&, int nTurns) {
+                            EXPECT_EQ(nTurns, 2);
+                            EXPECT_EQ(last.caption, "Scanning....");
+                        }},
+        // The final step loses its totals; what the steps before showed stays.
+        WindowStepFault{"ShowingTheTotals", WindowFault::Text, 3,
+                        [](const Shown& last, const std::string&, int nTurns) {
+                            EXPECT_EQ(nTurns, 5);
+                            EXPECT_EQ(last.topFiles, "1");
+                            EXPECT_EQ(last.subFiles, "2");
+                        }},
+        // The widgets catching up after a step: the scan goes on to its end.
+        WindowStepFault{"CatchingUpAfterASubfolder", WindowFault::WidgetSync, 1,
+                        [](const Shown& last, const std::string& path, int) {
+                            EXPECT_EQ(last.caption, path);
+                            EXPECT_EQ(last.totalFiles, "3 ");
+                        }},
+        WindowStepFault{"CatchingUpAfterTheFinalStep", WindowFault::WidgetSync, 3,
+                        [](const Shown& last, const std::string& path, int) {
+                            EXPECT_EQ(last.caption, path);
+                            EXPECT_EQ(last.totalFiles, "3 ");
+                        }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SummaryDialogTest, TooLongFigureKeepsTheDialogOpenOnOk) {
     int nTurnsAfter = 0;

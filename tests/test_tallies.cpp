@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "scan_harness.h"
 
@@ -58,13 +60,12 @@ TEST_P(FigureSumTest, IsHeldAtTheLargestFigure) {
 
 constexpr long long kLargestSum = std::numeric_limits<long long>::max();
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FigureSumTest,
-    ::testing::Values(FigureCase{0, 0, 0}, FigureCase{5, 9, 14},
-                      FigureCase{MAX_FIGURE - 1, 1, MAX_FIGURE},
-                      FigureCase{MAX_FIGURE, 1, MAX_FIGURE},
-                      FigureCase{MAX_FIGURE, MAX_FIGURE, MAX_FIGURE},
-                      FigureCase{kLargestSum, kLargestSum, MAX_FIGURE}));
+INSTANTIATE_TEST_SUITE_P(Cases, FigureSumTest,
+                         ::testing::Values(FigureCase{0, 0, 0}, FigureCase{5, 9, 14},
+                                           FigureCase{MAX_FIGURE - 1, 1, MAX_FIGURE},
+                                           FigureCase{MAX_FIGURE, 1, MAX_FIGURE},
+                                           FigureCase{MAX_FIGURE, MAX_FIGURE, MAX_FIGURE},
+                                           FigureCase{kLargestSum, kLargestSum, MAX_FIGURE}));
 
 TEST_F(TalliesTest, TheLargestFigureIsTheKOfTheLargestSumInSixteenDigits) {
     EXPECT_EQ(MAX_FIGURE, BytesToK(kLargestSum));
@@ -97,17 +98,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, KRuleTest,
 
 TEST_F(TalliesTest, QueuedSubfoldersStandInReverseOrderInBlocksOfTen) {
     WIN32_FIND_DATAA d = Record("x", 0);
-    for (const char* p : {"A", "B", "C"})
-        QueueSubfolder(&d, p, 0);
-    EXPECT_EQ(g_nSubfolders, 3);
+    // Eleven, so that the queue reaches into a second block.
+    const std::vector<std::string> names = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"};
+    for (const std::string& name : names)
+        QueueSubfolder(&d, name.c_str(), 0);
+    EXPECT_EQ(g_nSubfolders, 11);
     POSITION pos = g_subfolderList.GetHeadPosition();
-    EXPECT_EQ(g_subfolderList.GetNext(pos), "C");
-    EXPECT_EQ(g_subfolderList.GetNext(pos), "B");
-    EXPECT_EQ(g_subfolderList.GetNext(pos), "A");
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        ASSERT_NE(pos, nullptr);
+        EXPECT_EQ(g_subfolderList.GetNext(pos), name->c_str());
+    }
     EXPECT_EQ(pos, nullptr);
-    for (int i = 0; i < 8; ++i)
-        QueueSubfolder(&d, "more", 0);
-    EXPECT_EQ(g_subfolderList.GetBlockCount(), 2);
 }
 
 TEST_F(TalliesTest, AWalkOfARealTreeCountsAndQueues) {
@@ -124,7 +125,7 @@ TEST_F(TalliesTest, AWalkOfARealTreeCountsAndQueues) {
     g_nFiles = g_nBytes = 0;
     while (pos) {
         CString path = g_subfolderList.GetNext(pos);
-        EXPECT_EQ(path.Left(t.str().size() + 1), (t.str() + "\\").c_str());
+        EXPECT_TRUE(std::string_view(path).starts_with(t.str() + "\\")) << path;
         WalkFolder(path, "*.*", CountFile, nullptr, WALK_RECURSIVE);
     }
     EXPECT_EQ(g_nFiles, 3);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/win/dialog_window.h"
+#include "platform/win/fault_injection.h"
 #include "platform/win/modal_loop.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/msgqueue.h"
@@ -156,6 +157,30 @@ inline void CloseBy(HWND hDlg, Closer closer) {
 
 // Puts the tallies and the queue back to how a fresh process has them, and removes the hooks.
 // A message the test leaves queued fails it (cleanup.h).
+// Where memory runs out at a window step: changing a window's text (showing figures), or
+// bringing the widgets up to date after the step.
+enum class WindowFault { Text, WidgetSync };
+
+// Arms window faults on demand and disarms both when it goes, however the test ends.
+class WindowFaults {
+public:
+    WindowFaults() = default;
+    WindowFaults(const WindowFaults&) = delete;
+    WindowFaults& operator=(const WindowFaults&) = delete;
+    ~WindowFaults() { Disarm(); }
+    void Disarm() {
+        FailWindowTextUpdates(0);
+        FailWidgetSyncs(0);
+    }
+    // The next such change fails.
+    void FailNext(WindowFault fault) {
+        if (fault == WindowFault::Text)
+            FailWindowTextUpdates(1);
+        else
+            FailWidgetSyncs(1);
+    }
+};
+
 class SummaryTest : public ::testing::Test {
 protected:
     void SetUp() override {

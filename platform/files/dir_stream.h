@@ -1,6 +1,6 @@
 #pragma once
 
-// A directory's entries read in large batches with getdents64, in the order the directory
+// A directory's entries read in large batches (entry_batch.h), in the order the directory
 // yields them. A stream can give up its descriptor part-way (Release) and continue later on a
 // fresh descriptor of the same directory (Reattach), from the entry after the last one it
 // returned; that is how a walk survives a low limit on open descriptors.

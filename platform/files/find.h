@@ -2,14 +2,19 @@
 
 // The find service: enumerating the entries of one folder that match a name pattern.
 //
+// The service recognises the walker's own joins. On this system '\' is an ordinary byte of a
+// name, so the text of a search string cannot say where a name the walker joined ends; and a
+// folder reopened by its path from the top could have been swapped for a link since it was
+// listed. So a search string that joins a folder and a name this service handed out is read as
+// exactly that entry, opened as that one name in the folder that listed it (folder_open.h).
+//
 // The search string is a folder and a pattern ('*' and '?' wildcards; "*.*" matches every name),
-// joined as the walker joins them. Where it is the join of an entry an enumeration handed out
-// (the entry the innermost open enumeration returned last, or a subfolder of the most recent
-// top folder that no walk has entered yet), it names exactly that entry, opened in the folder
-// that listed it and nowhere else, whatever bytes the name holds ('\' anywhere, or a lone lead
-// byte last). Any other search string is read as a path: the pattern follows the last '\' or
-// '/' byte, and in the folder every '\' stands for '/' unless a name holding it opens
-// (path_resolve.h). An empty folder is the current directory.
+// joined as the walker joins them. The joins recognised are those of the entry the innermost
+// open enumeration returned last, and of a subfolder of the most recent top folder that no walk
+// has entered yet, whatever bytes the name holds ('\' anywhere, or a lone lead byte last). Any
+// other search string is read as a path: the pattern follows the last '\' or '/' byte, and in
+// the folder every '\' stands for '/' unless a name holding it opens (path_resolve.h). An
+// empty folder is the current directory.
 //
 // Entries come in the directory's own order, "." and ".." included. A directory entry carries
 // FILE_ATTRIBUTE_DIRECTORY and size 0; everything else, symbolic links included (they are
@@ -21,12 +26,9 @@
 // that cannot be read would fail it, with the last error ERROR_NOT_ENOUGH_MEMORY; an
 // enumeration that failed so part-way is closed as usual.
 
-#include <string_view>
-
 #include "platform/base/wintypes.h"
+#include "platform/files/find_read_ahead.h"
 #include "platform/files/last_error.h"
-
-class ReadAhead;
 
 // Opens an enumeration and fills data with its first matching entry. Returns
 // INVALID_HANDLE_VALUE, with data unspecified, when the folder is missing, is not a folder,
@@ -57,39 +59,3 @@ int OpenEnumerationCount();
 // open; the folder is reopened through its path when it is needed again. Harmless when nothing
 // is kept.
 void FindReleaseKeptDescriptor();
-
-// Sets how many worker threads list folders ahead of the walks: 0 leaves every folder to be
-// read on the caller's thread as it is enumerated, and a negative count, the default, chooses
-// by the processors the process may use. Enumerations give the same entries in the same order
-// whatever the count. Stops the workers running now; the next walk starts them.
-void SetFindReadAheadWorkers(int count);
-
-// Whether the workers always share the examining of a large folder's entries, as they do when
-// its entries take as long to examine as a disk takes; otherwise the worker that reads a folder
-// examines its entries alone when they come from memory. Enumerations give the same entries in
-// the same order either way; tests set it, as their folders are always in memory.
-void SetFindReadAheadExamineTogether(bool always);
-
-// Stops the read-ahead and gives up the kept descriptor: when it returns, no worker thread runs
-// and, with no enumeration open, no descriptor of the find service is. The next walk starts the
-// workers again.
-void FindStopReadAhead();
-
-// How many read-ahead worker threads are running now.
-int FindReadAheadThreadCount();
-
-// Begins reading ahead under folder, read as the find service reads the folder of a search
-// string, before any walk asks for it: the start-up of a program that will walk that folder
-// first. The first walk that opens the same folder through its path then takes what was read,
-// its own listing included, each listing checked to be still its folder's as it is taken; any
-// other walk that opens a folder through its path ends that read-ahead unused. Nothing begins
-// when folder does not open, when no workers are wanted or when none can be started.
-void FindReadAheadAtStart(std::string_view folder);
-
-// The read-ahead of this find service, to be shared with another module's (platform/files/
-// program_module.h), and the one given, which this find service uses from then on in place of
-// its own. FindShareReadAhead is called before any other call of the find service, with a
-// read-ahead of the same build that outlives every call; this find service stops it as the
-// module's statics are destroyed.
-ReadAhead* FindReadAheadToShare();
-void FindShareReadAhead(ReadAhead* shared);

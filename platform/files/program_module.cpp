@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/files/find.h"
+#include "platform/files/program_path.h"
 #include "platform/files/standard_streams.h"
 #include "platform/text/cmdline.h"
 
@@ -27,9 +28,9 @@ char g_szName[NAME_MAX + 1] = "cobbleby";
 
 void SettleName(const char* argv0) {
     char path[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string_view whole = n > 0 ? std::string_view(path, static_cast<std::size_t>(n))
-                                   : std::string_view(argv0 ? argv0 : "");
+    std::size_t n = ProgramPath(path);
+    std::string_view whole =
+        n > 0 ? std::string_view(path, n) : std::string_view(argv0 ? argv0 : "");
     std::size_t slash = whole.rfind('/');
     std::string_view name = slash == std::string_view::npos ? whole : whole.substr(slash + 1);
     std::size_t dot = name.rfind('.');

@@ -5,15 +5,15 @@
 #include <chrono>
 #include <climits>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <new>
 #include <pthread.h>
-#include <sched.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <system_error>
-#include <time.h>
 #include <unistd.h>
+
+#include "platform/files/coarse_clock.h"
+#include "platform/files/open_confined.h"
+#include "platform/files/processors.h"
 
 namespace {
 
@@ -40,10 +40,7 @@ constexpr std::size_t kHeldBudget = 16 << 20;
 // the crowd at the lock; twenty-four read a cold tree hardly faster and a warm one slower
 // still. On two processors, more than three lose to the walker's own thread.
 int DefaultWorkers() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-    return std::clamp(cpus + 1, 2, 16);
+    return std::clamp(UsableProcessors() + 1, 2, 16);
 }
 
 bool Before(const timespec& a, const timespec& b) {
@@ -54,8 +51,7 @@ bool Before(const timespec& a, const timespec& b) {
 // leaves them as they were: a folder changed this tick is not read ahead, since a later change
 // would not show in its stamp.
 bool ChangedThisTick(const struct stat& st) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    timespec now = CoarseNow();
     return !Before(st.st_mtim, now) || !Before(st.st_ctim, now);
 }
 
@@ -64,10 +60,8 @@ bool ChangedThisTick(const struct stat& st) {
 UniqueFd OpenBelow(int root, const char* path) {
     if (*path == '\0')
         return UniqueFd(openat(root, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY));
-    open_how how{};
-    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
-    return UniqueFd(static_cast<int>(syscall(SYS_openat2, root, path, &how, sizeof how)));
+    return UniqueFd(OpenConfined(root, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY,
+                                 Confinement::Beneath));
 }
 
 // The folder that holds the one at path: "" for the root's own subfolders, and for the root.
@@ -163,7 +157,9 @@ bool ReadAhead::StartThreads() {
 
 std::uint64_t ReadAhead::Begin(int fd) {
     End();
-    if (m_wanted == 0 || !StartThreads())
+    // Workers open folders only confined beneath the root: where the system refuses that, they
+    // could open none, and none are started.
+    if (m_wanted == 0 || ConfinedOpenRefused(fd) || !StartThreads())
         return 0;
     std::lock_guard lock(m_mutex);
     m_root = fd;

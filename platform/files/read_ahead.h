@@ -1,15 +1,17 @@
 #pragma once
 
-// Folders listed ahead of a walk, on worker threads. A session begins at a folder the walk
-// opened through its path, the root, or, at a program's start, at the folder it is about to
-// walk (BeginEarly), which that walk then takes over; a folder below it is named by its path
-// relative to the root, names joined by '/' ("" is the root itself). The walker queues the
-// subfolders of each listing it holds (the root's are read only once the walk enters a folder
-// below it, unless the session began early); a worker opens a queued folder relative to the
-// root without following a link or leaving the root's mount, lists it whole and queues its
-// subfolders in turn, the one a depth-first walk wants first on top: those of a large folder as
-// soon as its names are read, before its entries are examined, which idle workers then share
-// where the disk is slow. The walker, arriving at a folder, mostly finds its listing done.
+// Folders listed ahead of a walk, on worker threads; docs/read-ahead.md describes the design as
+// a whole, its bounds and why each listing is checked as it is taken.
+//
+// A session begins at a folder the walk opened through its path, the root, or, at a program's
+// start, at the folder it is about to walk (BeginEarly), which that walk then takes over; a folder
+// below it is named by its path relative to the root, names joined by '/' ("" is the root itself).
+// The walker queues the subfolders of each listing it holds (the root's are read only once the walk
+// enters a folder below it, unless the session began early); a worker opens a queued folder
+// relative to the root without following a link or leaving the root's mount, lists it whole and
+// queues its subfolders in turn, the one a depth-first walk wants first on top: those of a large
+// folder as soon as its names are read, before its entries are examined, which idle workers then
+// share where the disk is slow. The walker, arriving at a folder, mostly finds its listing done.
 //
 // Every call is made on the walker's thread; workers touch only the folders they read and the
 // session's own state. What workers hold is bounded: a few MiB of listings not yet taken, and

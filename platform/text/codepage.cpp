@@ -121,35 +121,10 @@ LPSTR CharNextA(LPCSTR lpsz) {
     return const_cast<LPSTR>(lpsz + CharLength(std::string_view(lpsz, strnlen(lpsz, 4))));
 }
 
-std::size_t LastCharOffset(std::string_view text) {
-    if (text.empty())
-        return std::string_view::npos;
-    if (g_codePage != CP_UTF8 && !IsLeadByte(g_codePage, 0x81))
-        return text.size() - 1;
-    // An ASCII byte is never part of a UTF-8 sequence, so a text ending in one ends there.
-    if (g_codePage == CP_UTF8 && static_cast<unsigned char>(text.back()) < 0x80)
-        return text.size() - 1;
-    std::size_t last = std::string_view::npos;
-    for (std::size_t i = 0; i < text.size(); i += CharLength(text.substr(i)))
-        last = i;
-    return last;
-}
-
-std::size_t FindLastSingleByteChar(std::string_view text, char ch) {
-    // An ASCII byte never occurs inside a UTF-8 sequence, and in a single-byte code page every
-    // byte is a character, so both can search from the end.
-    bool singleByte = g_codePage != CP_UTF8 && !IsLeadByte(g_codePage, 0x81);
-    if (singleByte || (g_codePage == CP_UTF8 && static_cast<unsigned char>(ch) < 0x80)) {
-        const void* found = text.empty() ? nullptr : memrchr(text.data(), ch, text.size());
-        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
-                     : std::string_view::npos;
-    }
-    std::size_t found = std::string_view::npos;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = CharLength(text.substr(i));
-        if (n == 1 && text[i] == ch)
-            found = i;
-        i += n;
-    }
-    return found;
+// An ASCII byte is never part of a UTF-8 sequence, and in a single-byte code page every byte is
+// a character.
+bool IsWholeCharacter(unsigned char byte) {
+    if (g_codePage == CP_UTF8)
+        return byte < 0x80;
+    return !IsLeadByte(g_codePage, 0x81);
 }

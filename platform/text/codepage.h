@@ -34,9 +34,16 @@ std::size_t CharLength(std::string_view text);
 // The character after the one lpsz points at; lpsz itself at the terminating NUL.
 LPSTR CharNextA(LPCSTR lpsz);
 
+// Whether byte, wherever it occurs in a text of the selected code page, is a whole character:
+// never the lead or the trail byte of a longer one. A text can then be searched for it, or end
+// in it, without stepping through the text from its start.
+bool IsWholeCharacter(unsigned char byte);
+
 // The offset of the last character of text, or npos for an empty text.
 std::size_t LastCharOffset(std::string_view text);
 
 // The offset of the last character of text that is the single byte ch, or npos when there is
 // none. The trail byte of a double-byte character never matches.
+// These two searches are the same on every system (char_search.cpp), standing on CharLength and
+// IsWholeCharacter.
 std::size_t FindLastSingleByteChar(std::string_view text, char ch);

@@ -10,12 +10,6 @@ CString CString::Mid(int index) const {
     return CString(View().substr(static_cast<std::size_t>(index)));
 }
 
-CString CString::Left(int count) const {
-    if (count <= 0)
-        return CString();
-    return CString(View().substr(0, static_cast<std::size_t>(count)));
-}
-
 int CString::ReverseFind(char ch) const {
     std::size_t at = FindLastSingleByteChar(m_str, ch);
     return at == std::string_view::npos ? -1 : static_cast<int>(at);

@@ -39,8 +39,6 @@ public:
 
     // The part from index to the end; an index past the end gives an empty string.
     CString Mid(int index) const;
-    // The first count bytes, or the whole string when it is shorter.
-    CString Left(int count) const;
     // The offset of the last character that is the single byte ch, or -1 when there is none.
     // The trail byte of a double-byte character never matches (codepage.h).
     int ReverseFind(char ch) const;

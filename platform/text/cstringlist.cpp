@@ -34,17 +34,6 @@ POSITION CStringList::AddHead(const char* text) {
     return node;
 }
 
-POSITION CStringList::AddTail(const char* text) {
-    StringListNode* node = NewNode(text);
-    node->prev = m_pTail;
-    if (m_pTail)
-        m_pTail->next = node;
-    else
-        m_pHead = node;
-    m_pTail = node;
-    return node;
-}
-
 void CStringList::RemoveAll() {
     m_blocks.clear();
     m_pHead = m_pTail = m_pFree = nullptr;

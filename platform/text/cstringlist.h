@@ -22,7 +22,6 @@ public:
     CStringList& operator=(const CStringList&) = delete;
 
     POSITION AddHead(const char* text);
-    POSITION AddTail(const char* text);
     void RemoveAll();
 
     POSITION GetHeadPosition() const { return m_pHead; }
@@ -32,7 +31,6 @@ public:
 
     int GetCount() const { return m_nCount; }
     bool IsEmpty() const { return m_nCount == 0; }
-    int GetBlockCount() const { return static_cast<int>(m_blocks.size()); }
 
 private:
     StringListNode* NewNode(const char* text);

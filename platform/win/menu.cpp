@@ -2,8 +2,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <algorithm>
-#include <cstring>
 
 #include "platform/base/winmsg.h"
 #include "platform/text/textconv.h"
@@ -11,22 +9,6 @@
 #include "platform/win/dispatch.h"
 #include "platform/win/menu_object.h"
 #include "platform/win/window_object.h"
-
-namespace {
-
-const MenuObject::Item* FindItem(HMENU menu, UINT item, UINT flags) {
-    if (!MenuObject::IsLive(menu))
-        return nullptr;
-    auto& items = menu->Items();
-    if (flags & MF_BYPOSITION)
-        return item < items.size() ? &items[item] : nullptr;
-    auto it = std::find_if(items.begin(), items.end(), [item](const MenuObject::Item& entry) {
-        return !(entry.flags & MF_SEPARATOR) && entry.id == item;
-    });
-    return it == items.end() ? nullptr : &*it;
-}
-
-} // namespace
 
 HMENU GetSystemMenu(HWND hWnd, BOOL bRevert) {
     if (!WindowObject::IsLive(hWnd) || hWnd->Kind() != WindowKind::Dialog)
@@ -53,31 +35,6 @@ BOOL AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem
     hMenu->Items().push_back(
         {uFlags, static_cast<UINT>(uIDNewItem), std::string(lpNewItem ? lpNewItem : "")});
     return TRUE;
-}
-
-int GetMenuItemCount(HMENU hMenu) {
-    return MenuObject::IsLive(hMenu) ? static_cast<int>(hMenu->Items().size()) : -1;
-}
-
-UINT GetMenuItemID(HMENU hMenu, int nPos) {
-    if (!MenuObject::IsLive(hMenu) || nPos < 0 ||
-        static_cast<std::size_t>(nPos) >= hMenu->Items().size())
-        return 0xFFFFFFFF;
-    const MenuObject::Item& item = hMenu->Items()[static_cast<std::size_t>(nPos)];
-    return (item.flags & MF_SEPARATOR) ? 0 : item.id;
-}
-
-int GetMenuStringA(HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax, UINT flags) {
-    const MenuObject::Item* item = FindItem(hMenu, uIDItem, flags);
-    if (lpString == nullptr || cchMax <= 0)
-        return item ? static_cast<int>(item->text.size()) : 0;
-    lpString[0] = '\0';
-    if (item == nullptr)
-        return 0;
-    std::size_t n = std::min(item->text.size(), static_cast<std::size_t>(cchMax - 1));
-    std::memcpy(lpString, item->text.data(), n);
-    lpString[n] = '\0';
-    return static_cast<int>(n);
 }
 
 void TrackSystemMenu(HWND window, QPoint globalPos) {

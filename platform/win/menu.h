@@ -6,9 +6,6 @@
 
 #include "platform/base/winhandles.h"
 
-constexpr UINT MF_BYCOMMAND = 0x0000;
-constexpr UINT MF_BYPOSITION = 0x0400;
-
 // The window's system menu, or nullptr when it has none; bRevert puts the standard items back
 // and returns nullptr.
 HMENU GetSystemMenu(HWND hWnd, BOOL bRevert);
@@ -17,9 +14,3 @@ BOOL IsMenu(HMENU hMenu);
 // Appends a string item (MF_STRING, with its command and text) or a separator (MF_SEPARATOR).
 // Allocation failure throws std::bad_alloc and leaves the menu as it was.
 BOOL AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem);
-// The number of items, or -1 for a handle that names no menu.
-int GetMenuItemCount(HMENU hMenu);
-// The command of the item at nPos; 0 for a separator; 0xFFFFFFFF for no such item.
-UINT GetMenuItemID(HMENU hMenu, int nPos);
-// Copies the item's text (MF_BYPOSITION or MF_BYCOMMAND) like GetWindowTextA; 0 for none.
-int GetMenuStringA(HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax, UINT flags);

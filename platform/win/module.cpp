@@ -4,7 +4,8 @@
 #include <climits>
 #include <cstring>
 #include <string>
-#include <unistd.h>
+
+#include "platform/files/program_path.h"
 
 // What the instance handle names: the program itself, of which there is one.
 struct InstanceTag {};
@@ -46,8 +47,7 @@ void SetModuleFallbackPath(const char* path) {
 const char* ModulePath() {
     static const std::string path = [] {
         char buffer[PATH_MAX];
-        ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-        return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+        return std::string(buffer, ProgramPath(buffer));
     }();
     return path.c_str();
 }

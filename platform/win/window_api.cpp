@@ -116,10 +116,6 @@ HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
     return hDlg->FindChild(nIDDlgItem);
 }
 
-HWND GetParent(HWND hWnd) {
-    return WindowObject::IsLive(hWnd) ? hWnd->Parent() : nullptr;
-}
-
 BOOL EndDialog(HWND hDlg, LPARAM nResult) {
     if (!WindowObject::IsLive(hDlg) || hDlg->Kind() != WindowKind::Dialog)
         return FALSE;

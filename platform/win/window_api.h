@@ -6,6 +6,11 @@
 //
 // Window text is kept as the exact bytes it was set with, in the process's ANSI code page;
 // GetWindowTextA returns those bytes. What a person sees is the text converted for display.
+//
+// A modal run, from DialogBoxParamA to its result, goes through five files of this layer:
+// dialog_box.cpp makes the dialog and runs it, modal_loop.cpp is the loop that delivers the
+// messages, msgqueue.cpp the posted messages it takes them from, dispatch.cpp the handler each
+// is delivered in, and modal_state.cpp which runs are open and how each ended (EndDialog).
 
 #include "platform/base/winhandles.h"
 
@@ -51,8 +56,6 @@ HWND SetActiveWindow(HWND hWnd);
 
 // The dialog's control with the given number, or nullptr.
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
-// The dialog that holds a control, or the owner of a dialog; nullptr for none.
-HWND GetParent(HWND hWnd);
 
 // Ends a modal dialog's run: its modal loop returns nResult once the current message is done.
 BOOL EndDialog(HWND hDlg, LPARAM nResult);

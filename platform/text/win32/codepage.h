@@ -20,6 +20,11 @@ UINT GetSelectedCodePage();
 // A lead byte at the end of the text, or one followed by NUL, stands alone.
 std::size_t CharLength(std::string_view text);
 
+// Whether byte, wherever it occurs in a text of the selected code page, is a whole character:
+// never the lead or the trail byte of a longer one. A text can then be searched for it, or end
+// in it, without stepping through the text from its start.
+bool IsWholeCharacter(unsigned char byte);
+
 // The offset of the last character of text, or npos for an empty text.
 std::size_t LastCharOffset(std::string_view text);
 

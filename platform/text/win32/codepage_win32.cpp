@@ -35,28 +35,7 @@ std::size_t CharLength(std::string_view text) {
     return 1;
 }
 
-std::size_t LastCharOffset(std::string_view text) {
-    if (text.empty())
-        return std::string_view::npos;
-    if (!HasLeadBytes())
-        return text.size() - 1;
-    std::size_t last = std::string_view::npos;
-    for (std::size_t i = 0; i < text.size(); i += CharLength(text.substr(i)))
-        last = i;
-    return last;
-}
-
-std::size_t FindLastSingleByteChar(std::string_view text, char ch) {
-    if (!HasLeadBytes()) {
-        std::size_t found = text.rfind(ch);
-        return found;
-    }
-    std::size_t found = std::string_view::npos;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = CharLength(text.substr(i));
-        if (n == 1 && text[i] == ch)
-            found = i;
-        i += n;
-    }
-    return found;
+// In a code page without two-byte characters every byte is one.
+bool IsWholeCharacter(unsigned char) {
+    return !HasLeadBytes();
 }
