@@ -218,7 +218,8 @@ private:
 };
 
 // The number of descriptors the process has open now. The eventfds of the toolkit's painting
-// threads, which come and go on their own, are left out.
+// threads and the memory map the ThreadSanitizer runtime's own thread reads now and then
+// (/proc/PID/maps), which come and go on their own, are left out.
 inline int OpenDescriptorCount() {
     int count = 0;
     int dirfd = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -230,8 +231,9 @@ inline int OpenDescriptorCount() {
             continue;
         char target[64] = {};
         ssize_t n = readlinkat(dirfd, e->d_name, target, sizeof target - 1);
-        if (n > 0 &&
-            std::string_view(target, static_cast<std::size_t>(n)) == "anon_inode:[eventfd]")
+        std::string_view link(target, n > 0 ? static_cast<std::size_t>(n) : 0);
+        if (link == "anon_inode:[eventfd]" ||
+            (link.starts_with("/proc/") && link.ends_with("/maps")))
             continue;
         ++count;
     }
