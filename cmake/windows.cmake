@@ -47,6 +47,7 @@ add_library(platform_files STATIC
     ${platform}/files/win32/find_record.cpp
     ${platform}/files/win32/find_win32.cpp
     ${platform}/files/win32/literal_path.cpp
+    ${platform}/files/win32/name_keys.cpp
 )
 target_link_libraries(platform_files PUBLIC platform_text)
 

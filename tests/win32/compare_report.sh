@@ -86,6 +86,18 @@ make_tree() {
         # A folder given on the command line that 1252 cannot spell.
         file "$t/一" 1024; file "$t/二/三" 2048
         ;;
+    long-names)
+        # Names whose spelling is too long for the find record under both code pages (neither
+        # spells Hangul, nor 932 the Greek accent): 70 characters of a script take 282 bytes,
+        # 80 Greek ones 322. The folders are walked like their plain twin beside them; the
+        # folder beginning with '.' still counts nothing.
+        local h g j a
+        h=$(printf '한%.0s' $(seq 70)); g=$(printf '글%.0s' $(seq 70))
+        j=$(printf '日%.0s' $(seq 70)); a=$(printf 'ά%.0s' $(seq 80))
+        file "$t/$h/a" 1024; file "$t/$h/$g/b" 2048; file "$t/$h/$g/$a" 4096
+        file "$t/$j/c" 3072; file "$t/.$h/x" 100; file "$t/$a" 512
+        file "$t/twin/a" 1024; file "$t/twin/sub/b" 2048; file "$t/twin/c" 4096
+        ;;
     long-paths)
         local chain=$t/deep
         for letter in a b c d e f g h; do
@@ -113,7 +125,8 @@ shown_name() {
     esac
 }
 
-trees=(typical e2e empty dot-names big-sizes many sparse rewritten scripts 日本語 long-paths)
+trees=(typical e2e empty dot-names big-sizes many sparse rewritten scripts 日本語 long-names
+    long-paths)
 figures=(top_files top_k subfolders sub_files sub_k total_files total_k)
 status=0
 for tree in "${trees[@]}"; do

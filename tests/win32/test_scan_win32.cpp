@@ -1,7 +1,7 @@
 // The folder walker and the tallies on Windows, over the system's find service: the join rule
 // with '\', '/' and drive letters, what counts, 64-bit sizes, paths past MAX_PATH, names that
-// Win32 would rewrite, names with no ANSI spelling, and reparse points. Each case of a walk
-// walks a real temporary tree.
+// Win32 would rewrite, names with no ANSI spelling or one too long for the record, and reparse
+// points. Each case of a walk walks a real temporary tree.
 
 #include <cctype>
 #include <cstdlib>
@@ -24,6 +24,14 @@
 namespace {
 
 std::vector<std::string> g_paths;
+
+// n copies of text: the long names.
+std::string Times(const std::string& text, int n) {
+    std::string times;
+    for (int i = 0; i < n; ++i)
+        times += text;
+    return times;
+}
 
 void RecordPath(const WIN32_FIND_DATAA*, LPCSTR pszPath) {
     g_paths.push_back(pszPath);
@@ -192,7 +200,21 @@ INSTANTIATE_TEST_SUITE_P(
              {"caf\xC3\xA9 \xE6\x97\xA5\\j", 11},
              {"\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB", 5}},
             {},
-            {1, 5, 4, 5, 2070}}),
+            {1, 5, 4, 5, 2070}},
+        // Names whose ANSI spelling is too long for the record: their folders are walked as
+        // their short twins are, their files counted; a folder beginning with '.' still counts
+        // nothing. (70 Hangul or Japanese characters take 282 bytes, 80 Greek ones 322.)
+        TreeCase{"long names",
+                 {{Times("\xED\x95\x9C", 70) + "\\a", 1000},
+                  {Times("\xED\x95\x9C", 70) + "\\" + Times("\xE6\x97\xA5", 70) + "\\b", 2000},
+                  {Times("\xED\x95\x9C", 70) + "\\" + Times("\xCE\xAC", 80), 3000},
+                  {"twin\\a", 1000},
+                  {"twin\\sub\\b", 2000},
+                  {"twin\\c", 3000},
+                  {"." + Times("\xED\x95\x9C", 70) + "\\x", 50},
+                  {Times("\xCE\xAC", 80), 7}},
+                 {},
+                 {1, 7, 2, 6, 12000}}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -281,7 +303,7 @@ TEST(WindowsFindRecord, KeepsOnlyNameSurrogatesOutOfTheWalk) {
         wide.nFileSizeLow = 2;
         wcscpy(wide.cFileName, L"name");
         WIN32_FIND_DATAA data;
-        ASSERT_TRUE(FillAnsiRecord(wide, &data)) << c.what;
+        FillAnsiRecord(wide, &data);
         EXPECT_EQ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, c.folder) << c.what;
         EXPECT_EQ(data.dwFileAttributes | FILE_ATTRIBUTE_DIRECTORY,
                   c.attributes | FILE_ATTRIBUTE_DIRECTORY)
@@ -293,19 +315,53 @@ TEST(WindowsFindRecord, KeepsOnlyNameSurrogatesOutOfTheWalk) {
     }
 }
 
-// A name whose spelling cannot fit the record: a file still counts by its record, a folder
-// (which no path could name) makes none.
-TEST(WindowsFindRecord, ANameTooLongToSpellCountsAsAFileOnly) {
-    WIN32_FIND_DATAW wide{};
-    for (int i = 0; i < 200; ++i)
-        wide.cFileName[i] = static_cast<wchar_t>(0x4E00 + i);
-    wide.nFileSizeLow = 77;
-    WIN32_FIND_DATAA data;
-    ASSERT_TRUE(FillAnsiRecord(wide, &data));
-    EXPECT_LT(std::strlen(data.cFileName), std::size_t{MAX_PATH});
-    EXPECT_EQ(data.nFileSizeLow, 77u);
-    wide.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
-    EXPECT_FALSE(FillAnsiRecord(wide, &data));
+// A name whose spelling cannot fit the record: a file keeps what fits, a folder gets a key
+// that a search path turns back into its name, the same key for the same name. A name that
+// begins with '.' still does, and a folder the walk never enters is cut like a file.
+TEST(WindowsFindRecord, ANameTooLongToSpellIsCutForAFileAndKeyedForAFolder) {
+    constexpr DWORD kFolder = FILE_ATTRIBUTE_DIRECTORY;
+    constexpr DWORD kJunction = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    const std::wstring cjk(70, L'\u65E5'), hangul(70, L'\uD55C'), greek(80, L'\u03AC');
+    // No code page spells a lone surrogate: 64 of them are a run of 258 bytes.
+    const std::wstring lone(64, static_cast<wchar_t>(0xD800));
+    struct {
+        const char* what;
+        std::wstring name;
+        DWORD attributes, tag;
+        bool keyed, whole;
+    } cases[] = {
+        {"a file", std::wstring(200, L'\u4E00'), FILE_ATTRIBUTE_ARCHIVE, 0, false, false},
+        {"a folder", cjk, kFolder, 0, true, true},
+        {"another folder", hangul, kFolder, 0, true, true},
+        {"a folder again", cjk, kFolder, 0, true, true},
+        {"a folder spelt in 259 bytes", lone + L"a", kFolder, 0, false, true},
+        {"a folder spelt in 260 bytes", lone + L"ab", kFolder, 0, true, true},
+        {"a folder beginning with '.'", L"." + greek, kFolder, 0, true, true},
+        {"a junction", greek, kJunction, IO_REPARSE_TAG_MOUNT_POINT, false, false},
+    };
+    std::vector<std::string> keys;
+    for (const auto& c : cases) {
+        WIN32_FIND_DATAW wide{};
+        wide.dwFileAttributes = c.attributes;
+        wide.dwReserved0 = c.tag;
+        wide.nFileSizeLow = 77;
+        wcscpy(wide.cFileName, c.name.c_str());
+        WIN32_FIND_DATAA data;
+        FillAnsiRecord(wide, &data);
+        std::string spelt = data.cFileName;
+        EXPECT_LT(spelt.size(), std::size_t{MAX_PATH}) << c.what;
+        EXPECT_EQ(data.nFileSizeLow, 77u) << c.what;
+        EXPECT_EQ(spelt[0] == '.', c.name[0] == L'.') << c.what;
+        EXPECT_EQ(spelt.find("<:") != std::string::npos, c.keyed) << c.what << ": " << spelt;
+        std::optional<std::wstring> back = WideFromAnsiSpelling("C:\\x\\" + spelt + "\\*.*");
+        ASSERT_TRUE(back.has_value()) << c.what;
+        EXPECT_EQ(*back == L"C:\\x\\" + c.name + L"\\*.*", c.whole) << c.what << ": " << spelt;
+        if (c.keyed)
+            keys.push_back(spelt);
+    }
+    ASSERT_GE(keys.size(), 4u);
+    EXPECT_EQ(keys[0], keys[2]) << "the same name, the same key";
+    EXPECT_NE(keys[0], keys[1]);
 }
 
 // Every name comes back from its spelling, and the spelling keeps what the walker reads of a
@@ -337,12 +393,42 @@ TEST(WindowsAnsiSpelling, SpellsEveryNameAndReadsItBack) {
     EXPECT_EQ(AnsiSpelling(L"plain"), "plain");
     EXPECT_EQ(AnsiSpelling(L"\u65E5\u672Cx\u8A9E").find_first_of("<>") == std::string::npos,
               GetACP() == CP_UTF8);
-    // A '<' that starts no run is itself.
-    for (const char* text : {"a<b", "a<0041", "a<004>", "a<>", "<00zz>", "a<"}) {
+    // A '<' that starts neither a run nor a key is itself.
+    for (const char* text : {"a<b", "a<0041", "a<004>", "a<>", "<00zz>", "a<", "<:>", "a<:", "<:1",
+                             "<:1x>", "<:-1>"}) {
         std::optional<std::wstring> back = WideFromAnsiSpelling(text);
         ASSERT_TRUE(back.has_value()) << text;
         EXPECT_EQ(AnsiSpelling(*back), text);
     }
+}
+
+// A key the name table never gave (a leading zero, an index past the table or past any size)
+// stands for no name: its search fails as a missing folder's does, while the key given finds
+// its folder.
+TEST_F(WindowsScan, AnUnknownKeyFindsNothing) {
+    WIN32_FIND_DATAW wide{};
+    wide.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
+    std::wstring name(70, L'\u65E5');
+    wcscpy(wide.cFileName, name.c_str());
+    WIN32_FIND_DATAA data;
+    FillAnsiRecord(wide, &data);
+    std::string given = data.cFileName;
+    ASSERT_EQ(given.substr(0, 2), "<:");
+    t.File(Times("\xE6\x97\xA5", 70) + "\\f", 1);
+    std::string index = given.substr(2, given.size() - 3);
+    for (const std::string& key :
+         {"<:0" + index + ">", "<:" + index + "0000000>", std::string("<:18446744073709551616>")}) {
+        EXPECT_FALSE(WideFromAnsiSpelling("C:\\x\\" + key + "\\*.*").has_value()) << key;
+        HANDLE find = FindFirstFileA((t.Path() + "\\" + key + "\\*.*").c_str(), &data);
+        EXPECT_EQ(find, INVALID_HANDLE_VALUE) << key;
+        if (find != INVALID_HANDLE_VALUE)
+            FindClose(find);
+    }
+    // The key given finds the folder.
+    HANDLE find = FindFirstFileA((t.Path() + "\\" + given + "\\f").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, "f");
+    FindClose(find);
 }
 
 // The literal path of a search string: the system's full path, every name kept as it is.

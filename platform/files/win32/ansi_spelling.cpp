@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/base/win32/windows_sdk.h"
+#include "platform/files/win32/name_keys.h"
 
 namespace {
 
@@ -131,7 +132,17 @@ std::optional<std::wstring> WideFromAnsiSpelling(std::string_view ansi) {
     std::wstring units;
     std::size_t plain = 0;
     for (std::size_t p = 0; p < ansi.size();) {
-        std::size_t nRun = ansi[p] == kRunOpen ? ParseRun(ansi.substr(p), units) : 0;
+        std::size_t nRun = 0;
+        if (ansi[p] == kRunOpen) {
+            const std::wstring* keyed = nullptr;
+            nRun = NameKeys::Process().Parse(ansi.substr(p), &keyed);
+            if (nRun == 0)
+                nRun = ParseRun(ansi.substr(p), units);
+            else if (keyed == nullptr)
+                return std::nullopt;
+            else
+                units = *keyed;
+        }
         if (nRun == 0) {
             ++p;
             continue;

@@ -19,7 +19,8 @@
 std::string AnsiSpelling(std::wstring_view wide);
 
 // The UTF-16 text that ansi spells: the runs of '<' and hexadecimal digits that AnsiSpelling
-// makes turn back into their units, and everything else converts from the ANSI code page. A
-// '<' that does not start such a run stands for itself. Nothing when ansi holds a byte
-// sequence the code page does not define.
+// makes turn back into their units, the keys of the process's name table (name_keys.h) into
+// the names they stand for, and everything else converts from the ANSI code page. A '<' that
+// starts neither a run nor a key stands for itself. Nothing when ansi holds a key the table
+// never gave, which stands for no name, or a byte sequence the code page does not define.
 std::optional<std::wstring> WideFromAnsiSpelling(std::string_view ansi);

@@ -7,7 +7,8 @@
 //     another one Win32 would make of it; paths past MAX_PATH bytes work the same way;
 //   - every name comes back in its ANSI spelling (ansi_spelling.h), and a search string that
 //     holds such a spelling searches the name it spells, so a name with no character in the
-//     ANSI code page is still listed and entered;
+//     ANSI code page is still listed and entered; a folder whose spelling is too long for the
+//     record comes back as a key that searches it just as well (name_keys.h);
 //   - a folder that is a name-surrogate reparse point (a junction, a symbolic link, a mount
 //     point) comes without FILE_ATTRIBUTE_DIRECTORY: a file entry of its own size, never
 //     descended, so a junction that points back up the tree counts nothing twice. Other

@@ -29,9 +29,15 @@ FindEnumeration::FindEnumeration(std::string_view searchString, WIN32_FIND_DATAA
     if (path.empty())
         return;
     m_find = FindFirst(path, &m_wideData);
-    if (Valid() && !FillOrSkip(data)) {
+    if (!Valid())
+        return;
+    // No destructor runs for an object whose constructor throws, so the handle is closed here.
+    try {
+        FillAnsiRecord(m_wideData, data);
+    } catch (...) {
         ::FindClose(m_find);
         m_find = INVALID_HANDLE_VALUE;
+        throw;
     }
 }
 
@@ -41,13 +47,8 @@ FindEnumeration::~FindEnumeration() {
 }
 
 bool FindEnumeration::Next(WIN32_FIND_DATAA* data) {
-    return Valid() && ::FindNextFileW(m_find, &m_wideData) && FillOrSkip(data);
-}
-
-bool FindEnumeration::FillOrSkip(WIN32_FIND_DATAA* data) {
-    while (!FillAnsiRecord(m_wideData, data)) {
-        if (!::FindNextFileW(m_find, &m_wideData))
-            return false;
-    }
+    if (!Valid() || !::FindNextFileW(m_find, &m_wideData))
+        return false;
+    FillAnsiRecord(m_wideData, data);
     return true;
 }

@@ -24,9 +24,6 @@ public:
     bool Next(WIN32_FIND_DATAA* data);
 
 private:
-    // Turns the current wide record into data, skipping on past records that make none.
-    bool FillOrSkip(WIN32_FIND_DATAA* data);
-
     HANDLE m_find = INVALID_HANDLE_VALUE;
     WIN32_FIND_DATAW m_wideData{};
 };

@@ -10,14 +10,15 @@
 // its own size. Every other reparse point (cloud files, deduplicated and compressed-on-disk
 // folders) holds its content in place and is walked like any folder.
 //
-// A name whose spelling does not fit the record's MAX_PATH bytes with its NUL can name no
-// path: a file entry keeps the characters that fit, since only its record counts; a folder
-// cannot be entered by it, and its record is not made.
+// A name whose spelling does not fit the record's MAX_PATH bytes with its NUL is spelt in
+// fewer: a folder by its key in the process's name table (name_keys.h), after the '.' it
+// begins with, if any, so that a path joined from the record searches that folder; a file by
+// the whole characters that fit, since only its record counts.
 
 #include "platform/base/win32/windows_sdk.h"
 
 // Whether a folder with these attributes and this reparse tag may be entered.
 bool MayEnter(DWORD attributes, DWORD reparseTag);
 
-// Fills data from wide; false, with data unspecified, for a folder whose name does not fit.
-bool FillAnsiRecord(const WIN32_FIND_DATAW& wide, WIN32_FIND_DATAA* data);
+// Fills data from wide. Throws std::bad_alloc when memory runs out, with data unspecified.
+void FillAnsiRecord(const WIN32_FIND_DATAW& wide, WIN32_FIND_DATAA* data);
