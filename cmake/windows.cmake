@@ -49,6 +49,7 @@ target_link_libraries(platform_files PUBLIC platform_text)
 add_library(platform_win STATIC
     ${platform}/win/win32/appname_win32.cpp
     ${platform}/win/win32/centre.cpp
+    ${platform}/win/win32/copy_key_win32.cpp
     ${platform}/win/win32/dialog_box_win32.cpp
     ${platform}/win/win32/dialog_template_memory.cpp
     ${platform}/win/win32/icons_win32.cpp

@@ -10,7 +10,7 @@
 # system's own system menu, as it does on Windows. Screenshots go to OUTDIR.
 set -uo pipefail
 
-cases=(caption about-button about-menu help escape-mid-scan escape-after)
+cases=(caption about-button about-menu help escape-mid-scan escape-after copy)
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${cases[@]}"
     exit 0
@@ -93,6 +93,14 @@ only_summary_left() { [ "$(xs_windows | cut -f1)" = "$summary" ]; }
 # The system menu is a popup of the program's, outside the window manager.
 menu_open() { [ -n "$(xs_popups)" ]; }
 
+# Whether the clipboard's text, as a Windows program reads it, has the line given; the text is
+# left in $text, its last line end kept.
+copied_with() {
+    text=$("$here/wine_session.sh" run-here "$session" "$COBBLEBY_WIN_CLIPBOARD_TEXT" && echo .)
+    text=${text%.}
+    grep -qxF -- "$1" <<<"$text"
+}
+
 close_about() {
     xs_focus "$about" || fail "the About box never got the focus"
     xs_key Escape
@@ -156,6 +164,39 @@ escape-mid-scan)
     make_slow_fixture
     start_program
     wait_summary "Scanning...."
+    xs_key Escape
+    expect_clean_exit
+    ;;
+copy)
+    # Ctrl+C pressed during the scan copies the nine fields as shown when the program takes the
+    # key: while it scans (the caption "Scanning...." and no totals yet), or, where the modal
+    # loop takes input only once the scan's steps are done, at its end. Ctrl+C after the scan
+    # copies the report's nine lines, CR LF and all. The clipboard is read back by a Windows
+    # program of its own, until it holds what the key put there.
+    make_slow_fixture
+    start_program
+    wait_summary "Scanning...."
+    xs_key ctrl+c
+    xs_poll "$XS_WAIT" copied_with $'name\tSlowFolder\r' ||
+        fail "the clipboard does not hold the folder's name after Ctrl+C during the scan: $text"
+    names=$(printf '%s' "$text" | tr -d '\r' | cut -f1 | tr '\n' ' ')
+    [ "$names" = "name top_files top_k subfolders sub_files sub_k total_files total_k caption " ] ||
+        fail "the copied lines are not the report's fields: $names"
+    if grep -qx $'caption\tScanning....\r' <<<"$text"; then
+        grep -qx $'total_k\t\r' <<<"$text" || fail "totals copied before the scan was done: $text"
+    else
+        grep -qxF "caption	$winpath"$'\r' <<<"$text" || fail "the copied caption is neither: $text"
+    fi
+    xs_wait_window "$winpath" || fail "the caption never became the folder's path"
+    xs_focus "$summary" || fail "the summary window lost the focus"
+    "$here/wine_session.sh" run-here "$session" "$COBBLEBY_WIN_CLIPBOARD_TEXT" --empty ||
+        fail "could not empty the clipboard"
+    xs_key ctrl+c
+    xs_poll "$XS_WAIT" copied_with $'total_files\t2500 \r' ||
+        fail "the clipboard does not hold the totals after Ctrl+C at the end: $text"
+    report=$("$here/wine_session.sh" run-here "$session" "$COBBLEBY_WIN_REPORT" "$winpath" &&
+        echo .) || fail "the report did not run"
+    [ "$text" = "${report%.}" ] || fail "the copied text is not the report's: $(od -c <<<"$text" | head -5)"
     xs_key Escape
     expect_clean_exit
     ;;
