@@ -99,17 +99,7 @@ BOOL CReportDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CReportDialog::Print() {
-    CString strCaption;
-    GetWindowTextA(strCaption);
-    PrintField("name", m_strName);
-    PrintField("top_files", m_strTopFiles);
-    PrintField("top_k", m_strTopSize);
-    PrintField("subfolders", m_strSubfolderCount);
-    PrintField("sub_files", m_strSubFiles);
-    PrintField("sub_k", m_strSubSize);
-    PrintField("total_files", m_strTotalFiles);
-    PrintField("total_k", m_strTotalSize);
-    PrintField("caption", strCaption);
+    VisitFields(PrintField);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         m_nExitCode = WriteFailure(errno);
 }

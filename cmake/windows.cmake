@@ -58,6 +58,7 @@ add_library(platform_win STATIC
     ${platform}/win/win32/appname_win32.cpp
     ${platform}/win/win32/centre.cpp
     ${platform}/win/win32/com_apartment.cpp
+    ${platform}/win/win32/copy_key_win32.cpp
     ${platform}/win/win32/dialog_box_win32.cpp
     ${platform}/win/win32/dialog_template_memory.cpp
     ${platform}/win/win32/held_posts.cpp

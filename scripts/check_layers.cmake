@@ -25,7 +25,7 @@ set(layers base text files win afx)
 # the rest of win/ is its own. The framework also stands on the seam: the window procedure
 # interface, the exception data exchange throws, the start-up and the program's name.
 set(window_api window_api.h icons.h resstring.h menu.h paint.h msgbox.h winhelp.h dialog_box.h
-    module.h)
+    module.h clipboard.h global_memory.h)
 set(framework_seam window_procedure.h user_exception.h startup.h appname.h)
 set(windows_headers windows.h commctrl.h winuser.h winbase.h wingdi.h winver.h windef.h)
 set(windows_sdk platform/base/win32/windows_sdk.h)

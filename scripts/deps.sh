@@ -24,7 +24,7 @@ if [ "${1:-}" = "--test" ]; then
     # session; the end-to-end case of a run outside a session checks that it is never started.
     packages+=(dbus-x11)
     packages+=(xvfb openbox xdotool x11-utils imagemagick desktop-file-utils appstream valgrind procps
-        appstream-util groff-base xdg-utils file dpkg-dev lintian locales
+        appstream-util groff-base xdg-utils file dpkg-dev lintian devscripts locales
         "clang-$COBBLEBY_CLANG_VERSION" "libclang-rt-$COBBLEBY_CLANG_VERSION-dev")
 fi
 if [ "${1:-}" = "--windows" ]; then

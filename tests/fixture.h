@@ -37,7 +37,9 @@ public:
     static void RemoveTreeAt(int dirfd, const char* name) {
         if (unlinkat(dirfd, name, 0) == 0)
             return;
-        fchmodat(dirfd, name, 0700, 0);
+        // A folder whose mode stays as it was fails to open just below, and is left.
+        if (fchmodat(dirfd, name, 0700, 0) != 0) {
+        }
         int fd = openat(dirfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             return;
@@ -58,7 +60,8 @@ public:
             }
             std::string sub = std::move(pending.back().back());
             pending.back().pop_back();
-            fchmodat(fd, sub.c_str(), 0700, 0);
+            if (fchmodat(fd, sub.c_str(), 0700, 0) != 0) {
+            }
             int next = openat(fd, sub.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (next < 0)
                 continue;

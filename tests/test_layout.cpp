@@ -1,8 +1,8 @@
 // How the summary window lays out what it shows, read from the pixels it paints: every figure
-// whole at any length up to its 17 characters, in the grid's order and alignment; the
-// template's own rectangles, pixel for pixel, while every figure fits them; the folder's name
-// cut at its label's right edge; no text cut at the bottom, whatever font draws it. CTest runs
-// these at several scale factors and under a Japanese locale as well.
+// whole at any length up to its 17 characters, the totals' sunken frames whole, in the grid's order
+// and alignment; the template's own rectangles, pixel for pixel, while every figure fits them; the
+// folder's name cut at its label's right edge; no text cut at the bottom, whatever font draws it.
+// CTest runs these at several scale factors and under a Japanese locale as well.
 
 #include <QDir>
 #include <QFont>
@@ -11,11 +11,13 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/base/winstyle.h"
 #include "platform/win/dlgunits.h"
 #include "platform/win/resource_data.h"
 #include "platform/win/static_text_extent.h"
@@ -92,6 +94,61 @@ void ExpectEveryTextWhole(HWND hDlg) {
         if (pLabel && pChild->Kind() == WindowKind::Static)
             ExpectWhole(shot, *pLabel, pChild->Id() != IDC_FOLDER_NAME, pChild->Text());
     }
+}
+
+// Whether a row (or column) of the shot's pixels differs from the background at every pixel
+// from `from` to `to` along it.
+bool LineDiffers(const QImage& shot, bool bRow, int at, int from, int to, QRgb background) {
+    for (int i = from; i <= to; ++i) {
+        QRgb pixel = bRow ? shot.pixel(i, at) : shot.pixel(at, i);
+        if (pixel == background)
+            return false;
+    }
+    return true;
+}
+
+// Each sunken frame is drawn whole: at each of its four edges, among the rows (or columns) of
+// device pixels that lie wholly inside the control and within reach of that edge, one differs
+// from the window's background all along the edge. A frame that loses an edge to rounding at a
+// fractional scale shows only background there.
+void ExpectEverySunkenFrameWhole(HWND hDlg) {
+    QImage shot = Shot(hDlg);
+    const qreal scale = shot.devicePixelRatio();
+    const QRgb background = WidgetOf(hDlg)->palette().color(QPalette::Window).rgb();
+    int nFrames = 0;
+    for (const auto& pChild : hDlg->Children()) {
+        if (pChild->Kind() != WindowKind::Static || !(pChild->Style() & SS_SUNKEN))
+            continue;
+        ++nFrames;
+        const QWidget& label = *pChild->Widget();
+        const QRectF area(QPointF(label.pos()) * scale, QSizeF(label.size()) * scale);
+        const int left = static_cast<int>(std::ceil(area.left() - 1e-6));
+        const int top = static_cast<int>(std::ceil(area.top() - 1e-6));
+        const int right = static_cast<int>(std::floor(area.right() + 1e-6)) - 1;
+        const int bottom = static_cast<int>(std::floor(area.bottom() + 1e-6)) - 1;
+        // An edge is at most one logical pixel wide, and may start a device pixel in.
+        const int reach = static_cast<int>(std::ceil(scale)) + 1;
+        auto anyRow = [&](int from, int to) {
+            for (int y = from; y <= to; ++y) {
+                if (LineDiffers(shot, true, y, left + reach, right - reach, background))
+                    return true;
+            }
+            return false;
+        };
+        auto anyColumn = [&](int from, int to) {
+            for (int x = from; x <= to; ++x) {
+                if (LineDiffers(shot, false, x, top + reach, bottom - reach, background))
+                    return true;
+            }
+            return false;
+        };
+        const std::string what = "the frame of " + std::to_string(pChild->Id());
+        EXPECT_TRUE(anyRow(top, top + reach - 1)) << what << ": no top edge";
+        EXPECT_TRUE(anyRow(bottom - reach + 1, bottom)) << what << ": no bottom edge";
+        EXPECT_TRUE(anyColumn(left, left + reach - 1)) << what << ": no left edge";
+        EXPECT_TRUE(anyColumn(right - reach + 1, right)) << what << ": no right edge";
+    }
+    EXPECT_EQ(nFrames, 2) << "the totals' two sunken frames";
 }
 
 // The summary template's rectangles in pixels, in template order, and its client area.
@@ -186,6 +243,7 @@ TEST_P(LayoutTest, EveryFigureIsShownWholeInTheGridsOrder) {
     Run("a folder whose name is far too long for its label", [&](HWND hDlg, int) {
         SetEveryFigure(hDlg, length);
         ExpectEveryTextWhole(hDlg);
+        ExpectEverySunkenFrameWhole(hDlg);
         // One picture per length, scale and locale, as CTest runs each on its own.
         QPixmap picture = WidgetOf(hDlg)->grab();
         EXPECT_TRUE(picture.save(QStringLiteral(COBBLEBY_SCREENSHOT_DIR "/summary-%1-x%2-%3.png")
@@ -296,6 +354,7 @@ TEST_F(FitTest, FiguresThatFitLeaveTheTemplatesWindowPixelForPixel) {
         }
         ExpectTemplateLayout(hDlg, layout, unfit);
         ExpectEveryTextWhole(hDlg);
+        ExpectEverySunkenFrameWhole(hDlg);
         QImage arranged = Shot(hDlg);
         const auto& children = hDlg->Children();
         std::set<std::size_t> grown = GrownTemplateTexts(hDlg, layout);

@@ -40,10 +40,11 @@ const std::vector<const char*> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_Q
 
 // Runs program with one argument in folder cwd, with the resource's soft and hard limits set
 // to limit, the variables unset taken out of its environment, and only the three standard
-// descriptors open.
+// descriptors open, and as many more as inherited (each on /dev/null), as a parent that leaks
+// some would leave them.
 Outcome RunLimited(const char* program, const std::string& cwd, const std::string& arg,
                    int resource, rlim_t limit, int seconds = 60,
-                   const std::vector<const char*>& unset = {}) {
+                   const std::vector<const char*>& unset = {}, int inherited = 0) {
     Outcome outcome;
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
@@ -56,6 +57,10 @@ Outcome RunLimited(const char* program, const std::string& cwd, const std::strin
         dup2(devnull, 0);
         for (int fd = 3; fd < 1024; ++fd)
             close(fd);
+        for (int i = 0; i < inherited; ++i) {
+            if (open("/dev/null", O_RDONLY) < 0)
+                _exit(125);
+        }
         for (const char* name : unset)
             unsetenv(name);
         rlimit value{limit, limit};
@@ -158,33 +163,40 @@ struct DescriptorCase {
     const char* program;
     const char* name;
     rlim_t limit;
+    int inherited; // descriptors open beyond the standard three
+    int free;      // what the program finds free: limit - 3 - inherited
 };
 
 class FewDescriptors : public DeepChain, public ::testing::WithParamInterface<DescriptorCase> {};
 
-// Too few descriptors: one line naming the limit, status 1, nothing else; both programs say
-// so before they look for a display.
+// Too few descriptors: one line naming what the program needs free and what it found free,
+// status 1, nothing else; both programs say so before they look for a display.
 TEST_P(FewDescriptors, SayWhatIsMissingAndEnd) {
     const DescriptorCase& c = GetParam();
     if (kSanitized && c.limit < 6)
         GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own before main";
-    Outcome run = RunLimited(c.program, s_tree->str(), "few", RLIMIT_NOFILE, c.limit);
+    Outcome run =
+        RunLimited(c.program, s_tree->str(), "few", RLIMIT_NOFILE, c.limit, 60, {}, c.inherited);
     ASSERT_TRUE(run.ended) << "still running";
     ASSERT_TRUE(WIFEXITED(run.status)) << "signal " << WTERMSIG(run.status) << ": " << run.err;
     EXPECT_EQ(WEXITSTATUS(run.status), 1);
-    EXPECT_EQ(run.err, std::string(c.name) + ": too few file descriptors (" +
-                           std::to_string(c.limit) + ")\n");
+    EXPECT_EQ(run.err, std::string(c.name) + ": too few file descriptors: needs 13 free, found " +
+                           std::to_string(c.free) + "\n");
     EXPECT_EQ(run.out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FewDescriptors,
-                         ::testing::Values(DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 4},
-                                           DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 8},
-                                           DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 12},
-                                           DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 15},
-                                           DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 4},
-                                           DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 12},
-                                           DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 15}));
+// The limit of 16 the programs accept with enough free, but not with two inherited.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FewDescriptors,
+    ::testing::Values(DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 4, 0, 1},
+                      DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 8, 0, 5},
+                      DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 12, 0, 9},
+                      DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 15, 0, 12},
+                      DescriptorCase{COBBLEBY_REPORT, "cobbleby-report", 16, 2, 11},
+                      DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 4, 0, 1},
+                      DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 12, 0, 9},
+                      DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 15, 0, 12},
+                      DescriptorCase{COBBLEBY_WINDOW, "cobbleby", 16, 2, 11}));
 
 // At the fewest descriptors the programs accept, the scan is whole, the deep chain included
 // (the walk gives up older enumerations and takes them back).

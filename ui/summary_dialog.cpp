@@ -15,6 +15,7 @@ ON_WM_SYSCOMMAND()
 ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
 ON_BN_CLICKED(IDC_ABOUT, OnAbout)
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 END_MESSAGE_MAP()
 
 CSummaryDialog::CSummaryDialog(CWnd* pParent) : CDialog(IDD_SUMMARY, pParent) {

@@ -9,6 +9,9 @@
 #include "platform/afx/dialog.h"
 #include "platform/afx/progress.h"
 
+// A visitor of the window's fields: a field's name and its text exactly as the window shows it.
+typedef void (*FieldVisitor)(LPCSTR pszName, const CString& strText);
+
 // The two commands of the staged scan. They share their numbers with the name label and the
 // progress bar, which never send commands.
 #define ID_SCAN_TOP 1000
@@ -31,6 +34,11 @@ public:
     CString m_strTotalSize;
     HICON m_hIcon;
 
+    // Visits the nine fields that the report prints and Ctrl+C copies, in this order: name,
+    // top_files, top_k, subfolders, sub_files, sub_k, total_files, total_k (the totals with
+    // their trailing blank) and caption, at whatever moment of the scan it is called.
+    void VisitFields(FieldVisitor pfnVisit) const;
+
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -40,6 +48,7 @@ protected:
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     void OnAbout();
+    void OnEditCopy();
 
     DECLARE_MESSAGE_MAP()
 

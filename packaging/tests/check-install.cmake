@@ -2,6 +2,7 @@
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DAPP_ID=... -DICON_NAME=... -DPROGRAMS=a;b
 #         [-DPROGRAM_MODULES=lib/cobbleby/a.so;lib/cobbleby/b.so]
 #         -DDATADIR=share -DBINDIR=bin -DMANDIR=share/man -DMAN_PAGES=a.1;b.1
+#         -DFILE_MANAGER_ENTRIES=kio/servicemenus/a.desktop;nemo/actions/a.nemo_action
 #         [-DAPPSTREAMCLI=path] -P this
 # Every expected file must be installed and nothing else; each PNG must have the size of its
 # theme folder; the desktop entry's Exec and Icon, and the metainfo's id and launchable, must
@@ -40,6 +41,9 @@ foreach(page IN LISTS MAN_PAGES)
     list(APPEND expected ${MANDIR}/man1/${page}.gz)
 endforeach()
 list(APPEND expected ${DATADIR}/doc/cobbleby/copyright ${DATADIR}/doc/cobbleby/changelog.gz)
+foreach(entry IN LISTS FILE_MANAGER_ENTRIES)
+    list(APPEND expected ${DATADIR}/${entry})
+endforeach()
 
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*")
 foreach(file IN LISTS expected)

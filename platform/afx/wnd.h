@@ -8,6 +8,7 @@
 
 #include "platform/afx/msgmap.h"
 #include "platform/text/cstring.h"
+#include "platform/win/clipboard.h"
 #include "platform/win/window_api.h"
 #include "platform/win/window_procedure.h"
 
@@ -41,6 +42,8 @@ public:
     BOOL PostMessageA(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
         return ::PostMessageA(m_hWnd, message, wParam, lParam);
     }
+    // Opens the clipboard for this window; FALSE while another has it open.
+    BOOL OpenClipboard() { return ::OpenClipboard(m_hWnd); }
 
     // The window's system menu (owned by the window), or nullptr when it has none. With
     // bRevert the menu goes back to its standard items and nullptr is returned.

@@ -24,6 +24,8 @@ constexpr UINT WM_USER = 0x0400;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr UINT ID_HELP = 0xE146;
+// The framework's Copy command, which Ctrl+C sends to the dialog that has the keyboard.
+constexpr UINT ID_EDIT_COPY = 0xE122;
 
 // Button notifications, in the high word of WM_COMMAND's wParam.
 constexpr UINT BN_CLICKED = 0;

@@ -17,15 +17,14 @@ std::uint64_t RaiseDescriptorLimit() {
     return limit.rlim_cur;
 }
 
-bool HasFreeDescriptors(int count) {
+int FreeDescriptors(int atMost) {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return true;
+        return atMost;
     int free = 0;
-    // Stops at the first count free ones, so a high limit costs no more than a low one.
-    for (rlim_t fd = 0; fd < limit.rlim_cur && free < count; ++fd) {
+    for (rlim_t fd = 0; fd < limit.rlim_cur && free < atMost; ++fd) {
         if (fcntl(static_cast<int>(fd), F_GETFD) == -1 && errno == EBADF)
             ++free;
     }
-    return free >= count;
+    return free;
 }

@@ -15,5 +15,7 @@ std::uint64_t RaiseDescriptorLimit();
 // read-ahead's workers (which give theirs up first) and one enumeration of the walk.
 constexpr int kFewestDescriptors = 16;
 
-// Whether, below the soft limit, at least count descriptors are still free.
-bool HasFreeDescriptors(int count);
+// The descriptors below the soft limit that are not open, counted up to atMost: the exact
+// number when fewer are free, atMost otherwise (also when the limit cannot be read), so a high
+// limit costs no more than a low one.
+int FreeDescriptors(int atMost);

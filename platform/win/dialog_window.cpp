@@ -43,6 +43,8 @@ protected:
             DispatchMessageGuarded(m_window, WM_SYSCOMMAND, SC_CLOSE, 0);
         } else if (key == Qt::Key_F1 && mods == Qt::NoModifier) {
             DispatchMessageGuarded(m_window, WM_COMMAND, ID_HELP, 0);
+        } else if (key == Qt::Key_C && mods == Qt::ControlModifier) {
+            DispatchMessageGuarded(m_window, WM_COMMAND, ID_EDIT_COPY, 0);
         } else if ((key == Qt::Key_Space && mods == Qt::AltModifier) ||
                    (key == Qt::Key_F10 && mods == Qt::ShiftModifier) || key == Qt::Key_Menu) {
             TrackSystemMenu(m_window, mapToGlobal(QPoint(0, 0)));

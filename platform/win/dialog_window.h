@@ -2,7 +2,8 @@
 
 // A dialog window: a QDialog whose input the layer turns into messages. Keys: Enter clicks the
 // focused push button or else the default one (IDOK without one), Esc sends IDCANCEL, Alt+F4
-// and the caption's close box send SC_CLOSE, F1 sends ID_HELP, and a right-click, Alt+Space,
+// and the caption's close box send SC_CLOSE, F1 sends ID_HELP, Ctrl+C sends ID_EDIT_COPY (a
+// dialog without a handler for it does nothing), and a right-click, Alt+Space,
 // Shift+F10 or the Menu key open the system menu. While the dialog is disabled (it owns an
 // open dialog) it takes no input.
 //

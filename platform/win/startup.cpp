@@ -74,9 +74,12 @@ int RunWinMain(int argc, char** argv, const char* display, WINMAIN winMain) {
     SetModuleFallbackPath(program);
     EndOnEscapedOutOfMemory();
 
-    std::uint64_t descriptors = RaiseDescriptorLimit();
-    if (!HasFreeDescriptors(kFewestDescriptors - 3))
-        EndForLackOf("too few file descriptors (" + std::to_string(descriptors) + ")");
+    // The standard streams are open by now, so the rest of the fewest must be free.
+    RaiseDescriptorLimit();
+    constexpr int needed = kFewestDescriptors - 3;
+    if (int free = FreeDescriptors(needed); free < needed)
+        EndForLackOf("too few file descriptors: needs " + std::to_string(needed) + " free, found " +
+                     std::to_string(free));
     if (display) {
         qputenv("QT_QPA_PLATFORM", display);
         if (IsOffscreen(display))

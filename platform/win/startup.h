@@ -5,8 +5,9 @@
 //      does this before any library starts as well);
 //   2. the code page from the locale, then the raw command line, rebuilt from the program name
 //      and the arguments, and its tail;
-//   3. the limit on open descriptors, raised; with fewer than kFewestDescriptors free, the
-//      program ends with "name: too few file descriptors (N)" and status 1;
+//   3. the limit on open descriptors, raised; with fewer than kFewestDescriptors - 3 free
+//      besides the standard streams, the program ends with "name: too few file descriptors:
+//      needs 13 free, found N" and status 1;
 //   4. the toolkit's environment (toolkit_environment.h), 1 MiB stacks for the threads started
 //      from now on, and the stack limit raised; when the inherited limit was below what the
 //      deepest walk needs, everything after this runs on a thread with that stack;

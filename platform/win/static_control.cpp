@@ -5,6 +5,7 @@
 #include "platform/base/winstyle.h"
 #include "platform/win/dialog_window.h"
 #include "platform/win/resource_data.h"
+#include "platform/win/sunken_label.h"
 
 namespace {
 
@@ -23,17 +24,12 @@ Qt::Alignment StaticAlignment(DWORD style) {
 
 StaticControl::StaticControl(const DialogItemTemplate& item, WindowObject* dialog, QWidget* parent)
     : WindowObject(WindowKind::Static, item.id, item.style, item.exStyle, dialog) {
-    auto* label = new QLabel(parent);
+    auto* label = (item.style & SS_SUNKEN) ? new SunkenLabel(parent) : new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(false);
     label->setAlignment(StaticAlignment(item.style));
     label->setFocusPolicy(Qt::NoFocus);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
-    if (item.style & SS_SUNKEN) {
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        label->setLineWidth(1);
-    }
     SetWidget(label);
     SetText(item.text ? item.text : "");
     ApplyText();

@@ -35,6 +35,7 @@ cases=(
     nothing-written
     fewest-descriptors
     small-stack
+    copy
 )
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${cases[@]}"
@@ -129,6 +130,13 @@ wait_lists_many() {
         xs_alive "$XS_APP_PID" && [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.01
     done
+}
+
+# Whether the X clipboard holds the report's output for the fixture; what it holds is left in
+# $copied.
+clipboard_is_report() {
+    copied=$(QT_QPA_PLATFORM=xcb "$COBBLEBY_CLIPBOARD_TEXT" 2>/dev/null && echo .)
+    [ "$copied" = "$("$COBBLEBY_REPORT" "$fixture" && echo .)" ]
 }
 
 # Waits for the program to end and checks that it ended with status 0 and left nothing behind.
@@ -444,6 +452,18 @@ nothing-written)
     left=$(find "$XS_TMP/apphome" "$XS_TMP/apptmp" -mindepth 1 | head -5)
     [ -z "$left" ] || fail "written: $left"
     [ ! -s "$XS_TMP/app.log" ] || fail "the program wrote: $(head -3 "$XS_TMP/app.log")"
+    ;;
+copy)
+    # Ctrl+C puts the report's nine lines on the X clipboard, where another program pastes
+    # them from; the window stays as it was.
+    make_fixture
+    start_summary
+    xs_key ctrl+c
+    xs_poll "$XS_WAIT" clipboard_is_report || fail "the clipboard does not hold the report: $copied"
+    xs_title_is "$summary" "$fixture" || fail "the summary window's caption changed"
+    only_summary_left || fail "windows besides the summary: $(xs_windows)"
+    xs_key Escape
+    expect_clean_exit
     ;;
 fewest-descriptors)
     # At the fewest descriptors the program accepts (16, the three standard ones among them),

@@ -11,7 +11,7 @@
 set -uo pipefail
 
 cases=(caption about-button about-menu about-mid-scan about-menu-mid-scan help help-mid-scan
-    escape-mid-scan close-mid-scan escape-after)
+    escape-mid-scan close-mid-scan escape-after copy)
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${cases[@]}"
     exit 0
@@ -103,6 +103,13 @@ expect_scanning() {
     xs_title_is "$summary" "Scanning...." || fail "the scan had ended already: $*"
 }
 summary_gone() { [ -z "$(xs_windows)" ]; }
+# Whether the clipboard's text, as a Windows program reads it, has the line given; the text is
+# left in $text, its last line end kept.
+copied_with() {
+    text=$("$here/wine_session.sh" run-here "$session" "$COBBLEBY_WIN_CLIPBOARD_TEXT" && echo .)
+    text=${text%.}
+    grep -qxF -- "$1" <<<"$text"
+}
 
 close_about() {
     xs_focus "$about" || fail "the About box never got the focus"
@@ -223,6 +230,37 @@ escape-mid-scan | close-mid-scan)
     expect_scanning "before $key"
     xs_key "$key"
     xs_poll 1 summary_gone || fail "the window was still there 1 s after $key"
+    expect_clean_exit
+    ;;
+copy)
+    # Ctrl+C pressed during the scan copies the nine fields as shown then: the caption
+    # "Scanning...." and no totals yet. Ctrl+C after the scan copies the report's nine lines,
+    # CR LF and all. The clipboard is read back by a Windows program of its own, until it holds
+    # what the key put there.
+    make_slow_fixture 5000
+    start_program
+    wait_summary "Scanning...."
+    expect_scanning "before Ctrl+C"
+    xs_key ctrl+c
+    xs_poll 2 copied_with $'name\tSlowFolder\r' ||
+        fail "the clipboard does not hold the folder's name after Ctrl+C during the scan: $text"
+    names=$(printf '%s' "$text" | tr -d '\r' | cut -f1 | tr '\n' ' ')
+    [ "$names" = "name top_files top_k subfolders sub_files sub_k total_files total_k caption " ] ||
+        fail "the copied lines are not the report's fields: $names"
+    grep -qx $'caption\tScanning....\r' <<<"$text" ||
+        fail "Ctrl+C during the scan was taken only once the scan was done: $text"
+    grep -qx $'total_k\t\r' <<<"$text" || fail "totals copied before the scan was done: $text"
+    xs_wait_window "$winpath" || fail "the caption never became the folder's path"
+    xs_focus "$summary" || fail "the summary window lost the focus"
+    "$here/wine_session.sh" run-here "$session" "$COBBLEBY_WIN_CLIPBOARD_TEXT" --empty ||
+        fail "could not empty the clipboard"
+    xs_key ctrl+c
+    xs_poll "$XS_WAIT" copied_with $'total_files\t5000 \r' ||
+        fail "the clipboard does not hold the totals after Ctrl+C at the end: $text"
+    report=$("$here/wine_session.sh" run-here "$session" "$COBBLEBY_WIN_REPORT" "$winpath" &&
+        echo .) || fail "the report did not run"
+    [ "$text" = "${report%.}" ] || fail "the copied text is not the report's: $(od -c <<<"$text" | head -5)"
+    xs_key Escape
     expect_clean_exit
     ;;
 escape-after)

@@ -9,6 +9,7 @@
 #include "platform/text/codepage.h"
 #include "platform/win/module.h"
 #include "platform/win/win32/com_apartment.h"
+#include "platform/win/win32/copy_key.h"
 #include "platform/win/win32/unseen.h"
 
 int RunWinMain(int, char**, const char* display, WINMAIN winMain) {
@@ -22,5 +23,7 @@ int RunWinMain(int, char**, const char* display, WINMAIN winMain) {
     InitCommonControlsEx(&controls);
     // COM, for the accessibility services the dialogs use, lives as long as the program's run.
     ComApartment apartment;
+    // Ctrl+C reaches a dialog whichever loop takes the key from the queue, for the whole run.
+    CopyKeyHook copyKey;
     return winMain(GetModuleHandleA(nullptr), nullptr, tail.data(), SW_SHOWNORMAL);
 }
