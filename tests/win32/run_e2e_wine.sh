@@ -237,7 +237,7 @@ copy)
     # "Scanning...." and no totals yet. Ctrl+C after the scan copies the report's nine lines,
     # CR LF and all. The clipboard is read back by a Windows program of its own, until it holds
     # what the key put there.
-    make_slow_fixture 5000
+    make_slow_fixture
     start_program
     wait_summary "Scanning...."
     expect_scanning "before Ctrl+C"
@@ -255,7 +255,7 @@ copy)
     "$here/wine_session.sh" run-here "$session" "$COBBLEBY_WIN_CLIPBOARD_TEXT" --empty ||
         fail "could not empty the clipboard"
     xs_key ctrl+c
-    xs_poll "$XS_WAIT" copied_with $'total_files\t5000 \r' ||
+    xs_poll "$XS_WAIT" copied_with $'total_files\t2500 \r' ||
         fail "the clipboard does not hold the totals after Ctrl+C at the end: $text"
     report=$("$here/wine_session.sh" run-here "$session" "$COBBLEBY_WIN_REPORT" "$winpath" &&
         echo .) || fail "the report did not run"
