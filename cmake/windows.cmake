@@ -55,6 +55,7 @@ add_library(platform_win STATIC
     ${platform}/win/win32/centre.cpp
     ${platform}/win/win32/dialog_box_win32.cpp
     ${platform}/win/win32/dialog_template_memory.cpp
+    ${platform}/win/win32/dialog_units.cpp
     ${platform}/win/win32/msgbox_win32.cpp
     ${platform}/win/win32/resstring_win32.cpp
     ${platform}/win/win32/startup_win32.cpp
