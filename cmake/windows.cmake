@@ -61,6 +61,7 @@ add_library(platform_win STATIC
     ${platform}/win/win32/copy_key_win32.cpp
     ${platform}/win/win32/dialog_box_win32.cpp
     ${platform}/win/win32/dialog_template_memory.cpp
+    ${platform}/win/win32/dialog_units.cpp
     ${platform}/win/win32/held_posts.cpp
     ${platform}/win/win32/modal_loop.cpp
     ${platform}/win/win32/modal_run.cpp

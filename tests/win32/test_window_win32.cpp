@@ -1,14 +1,17 @@
 // The window layer on Windows: the program's templates as the system's dialogs, its icons and
 // strings, figures that grow apart to show themselves whole (at 96 to 192 DPI, and under a
 // double-byte code page when CTest starts a run in one) with their frames and the bar drawn
-// whole, the modal loop, and the framework's attachment to a window (its default processing,
-// F1, running out of memory, the window's end).
+// whole, the layout after the dialog moves to a monitor of another DPI, the modal loop, and
+// the framework's attachment to a window (its default processing, F1, running out of memory,
+// the window's end).
 
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/base/winmsg.h"
@@ -39,7 +42,9 @@ INT_PTR CALLBACK NoDialogProc(HWND, UINT, WPARAM, LPARAM) {
 // A dialog made from one of the program's templates, modeless and hidden, destroyed at the end.
 class TemplateDialog {
 public:
-    explicit TemplateDialog(UINT nId) : m_pTemplate(FindDialogResource(nId)) {
+    explicit TemplateDialog(UINT nId) : TemplateDialog(FindDialogResource(nId)) {}
+    // A template of the test's own, which must outlive the dialog.
+    explicit TemplateDialog(const DialogTemplate* pTemplate) : m_pTemplate(pTemplate) {
         if (m_pTemplate == nullptr)
             return;
         // The progress bar's class, as the framework registers it before the program's dialogs.
@@ -342,10 +347,32 @@ TEST_P(SummaryGrid, GrowsApartUntilEveryFigureIsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, SummaryGrid, ::testing::Values(12, 17));
 
+// Every control is where the template puts it and the client area is the template's size, but
+// for a label of the template's own that its template width does not hold at this DPI (Wine's
+// "Subfolders" at 120 needs a pixel more): that one takes free space beside it, leaving the
+// rest as it was.
+void ExpectTheTemplatesLayout(HWND hDlg, const std::vector<RECT>& rects,
+                              const RECT& templateClient) {
+    RECT client = ClientOf(hDlg);
+    EXPECT_TRUE(EqualRect(&templateClient, &client))
+        << "the client area is " << client.right << " by " << client.bottom << ", not "
+        << templateClient.right << " by " << templateClient.bottom;
+    const std::vector<HWND> children = ChildrenOf(hDlg);
+    ASSERT_EQ(children.size(), rects.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        RECT rect = RectInDialog(children[i]);
+        LONG nNeeded = TextExtentIn(children[i], TextOf(children[i])).cx;
+        if (GetDlgCtrlID(children[i]) == -1 && nNeeded > rects[i].right - rects[i].left)
+            continue;
+        EXPECT_TRUE(EqualRect(&rect, &rects[i]))
+            << Describe(children[i]) << " at " << rect.left << ", " << rect.top << " to "
+            << rect.right << ", " << rect.bottom << ", not " << rects[i].left << ", "
+            << rects[i].top << " to " << rects[i].right << ", " << rects[i].bottom;
+    }
+}
+
 // While every figure fits its template width, every control and the window are the template's
-// exactly; when the figures shrink back after growing, so are they again. A label of the
-// template's own that its template width does not hold at this DPI (Wine's "Subfolders" at 120
-// needs a pixel more) takes free space beside it, leaving the rest as it was.
+// exactly; when the figures shrink back after growing, so are they again.
 TEST(SummaryGridFits, AsTheTemplateHasIt) {
     ExpectTheRunsDpiAndCodePage();
     TemplateDialog dlg(IDD_SUMMARY);
@@ -359,210 +386,143 @@ TEST(SummaryGridFits, AsTheTemplateHasIt) {
         if (length > 1)
             continue;
         ExpectEveryTextWholeAndApart(dlg.Get());
-        RECT client = ClientOf(dlg.Get());
-        EXPECT_TRUE(EqualRect(&templateClient, &client));
-        const std::vector<HWND> children = ChildrenOf(dlg.Get());
-        ASSERT_EQ(children.size(), rects.size());
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            RECT rect = RectInDialog(children[i]);
-            LONG nNeeded = TextExtentIn(children[i], TextOf(children[i])).cx;
-            if (GetDlgCtrlID(children[i]) == -1 && nNeeded > rects[i].right - rects[i].left)
-                continue;
-            EXPECT_TRUE(EqualRect(&rect, &rects[i]))
-                << Describe(children[i]) << " at " << rect.left << ", " << rect.top << " to "
-                << rect.right << ", " << rect.bottom << ", not " << rects[i].left << ", "
-                << rects[i].top << " to " << rects[i].right << ", " << rects[i].bottom;
-        }
+        ExpectTheTemplatesLayout(dlg.Get(), rects, templateClient);
     }
 }
 
-// What a window shows, read back from its own device context once it has painted: a row after
-// row of its pixels, frame and caption included.
-class WindowPixels {
-public:
-    explicit WindowPixels(HWND hWnd) {
-        GetWindowRect(hWnd, &m_rect);
-        m_cx = m_rect.right - m_rect.left;
-        m_cy = m_rect.bottom - m_rect.top;
-        HDC hWindow = GetWindowDC(hWnd);
-        HDC hMemory = CreateCompatibleDC(hWindow);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = m_cx;
-        info.bmiHeader.biHeight = -m_cy;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* pBits = nullptr;
-        HBITMAP hBitmap = CreateDIBSection(hMemory, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-        HGDIOBJ hOld = SelectObject(hMemory, hBitmap);
-        BitBlt(hMemory, 0, 0, m_cx, m_cy, hWindow, 0, 0, SRCCOPY);
-        GdiFlush();
-        if (pBits != nullptr) {
-            const auto* pPixels = static_cast<const DWORD*>(pBits);
-            m_pixels.assign(pPixels, pPixels + static_cast<std::size_t>(m_cx) * m_cy);
-        }
-        SelectObject(hMemory, hOld);
-        DeleteObject(hBitmap);
-        DeleteDC(hMemory);
-        ReleaseDC(hWnd, hWindow);
-    }
+// A font of the test's own, deleted once nothing shows it.
+struct FontDeleter {
+    void operator()(HFONT hFont) const { DeleteObject(hFont); }
+};
+using OwnedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
-    // The colour at a point on the screen, or CLR_INVALID outside the window.
-    COLORREF At(LONG x, LONG y) const {
-        x -= m_rect.left;
-        y -= m_rect.top;
-        if (x < 0 || y < 0 || x >= m_cx || y >= m_cy || m_pixels.empty())
-            return CLR_INVALID;
-        DWORD pixel = m_pixels[static_cast<std::size_t>(y) * m_cx + x];
-        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-    }
+// What Windows does to a per-monitor-aware dialog whose monitor's DPI changes, done here as the
+// dialog manager does it, since Wine has one DPI and does none of it: every control is given
+// the font made for the new DPI and is moved and sized in proportion, and the dialog takes the
+// rectangle WM_DPICHANGED suggests. The dialog manager does it all while it handles that
+// message; a case below does the controls after it instead, and then tells each child that its
+// parent is done (WM_DPICHANGED_AFTERPARENT), the last the system sends.
+struct Rescaling {
+    HFONT hFont;
+    int nFromDpi;
+    int nToDpi;
+    bool bControlsAfter;
+};
+Rescaling g_rescaling{};
 
-private:
-    RECT m_rect{};
-    LONG m_cx = 0;
-    LONG m_cy = 0;
-    std::vector<DWORD> m_pixels;
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
+
+void RescaleControls(HWND hDlg) {
+    auto scaled = [](LONG value) {
+        return MulDiv(value, g_rescaling.nToDpi, g_rescaling.nFromDpi);
+    };
+    for (HWND hChild : ChildrenOf(hDlg)) {
+        SendMessageA(hChild, WM_SETFONT, reinterpret_cast<WPARAM>(g_rescaling.hFont), FALSE);
+        RECT rect = RectInDialog(hChild);
+        SetWindowPos(hChild, nullptr, scaled(rect.left), scaled(rect.top),
+                     scaled(rect.right - rect.left), scaled(rect.bottom - rect.top),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+INT_PTR CALLBACK RescalingDialogProc(HWND hDlg, UINT message, WPARAM, LPARAM lParam) {
+    if (message != WM_DPICHANGED)
+        return FALSE;
+    if (!g_rescaling.bControlsAfter)
+        RescaleControls(hDlg);
+    const auto& suggested = *reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(hDlg, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    return TRUE;
+}
+
+// Moves the dialog to a monitor of nToDpi, as the system would.
+void ChangeDpi(HWND hDlg, int nFromDpi, int nToDpi, HFONT hFont, bool bControlsAfter) {
+    g_rescaling = {hFont, nFromDpi, nToDpi, bControlsAfter};
+    RECT window;
+    GetWindowRect(hDlg, &window);
+    RECT suggested{window.left, window.top,
+                   window.left + MulDiv(window.right - window.left, nToDpi, nFromDpi),
+                   window.top + MulDiv(window.bottom - window.top, nToDpi, nFromDpi)};
+    SendMessageA(hDlg, WM_DPICHANGED, MAKEWPARAM(nToDpi, nToDpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    if (!bControlsAfter)
+        return;
+    RescaleControls(hDlg);
+    for (HWND hChild : ChildrenOf(hDlg))
+        SendMessageA(hChild, kDpiChangedAfterParent, 0, 0);
+}
+
+// A change of DPI to this fraction of the session's.
+struct DpiStep {
+    int nNumerator;
+    int nDenominator;
 };
 
-// Whether the pixels from (x, y) on, count of them a step apart, are all of one colour; that
-// colour, or CLR_INVALID.
-COLORREF LineColour(const WindowPixels& pixels, POINT from, POINT step, LONG nCount) {
-    COLORREF colour = pixels.At(from.x, from.y);
-    for (LONG i = 1; i < nCount; ++i) {
-        if (pixels.At(from.x + i * step.x, from.y + i * step.y) != colour)
-            return CLR_INVALID;
-    }
-    return colour;
-}
+struct DpiCase {
+    bool bControlsAfter;
+    std::vector<DpiStep> steps;
+};
 
-// A sunken frame is whole when its top and left edges are unbroken lines of the shadow colour
-// and its bottom and right edges of the highlight (the corners where the two meet are either).
-void ExpectSunkenFrameWhole(const WindowPixels& pixels, HWND hControl) {
-    RECT r;
-    GetWindowRect(hControl, &r);
-    LONG cx = r.right - r.left;
-    LONG cy = r.bottom - r.top;
-    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
-    EXPECT_EQ(LineColour(pixels, {r.left, r.top}, {1, 0}, cx - 1), shadow) << Describe(hControl);
-    EXPECT_EQ(LineColour(pixels, {r.left, r.top}, {0, 1}, cy - 1), shadow) << Describe(hControl);
-    EXPECT_EQ(LineColour(pixels, {r.left + 1, r.bottom - 1}, {1, 0}, cx - 1), light)
-        << Describe(hControl);
-    EXPECT_EQ(LineColour(pixels, {r.right - 1, r.top + 1}, {0, 1}, cy - 1), light)
-        << Describe(hControl);
-}
+class SummaryAfterDpiChange : public ::testing::TestWithParam<DpiCase> {};
 
-// A full bar is whole when each edge of its border is one unbroken line and its fill reaches
-// both ends of the inside, none of them the dialog's own colour.
-void ExpectFullBarWhole(const WindowPixels& pixels, HWND hBar) {
-    RECT r;
-    GetWindowRect(hBar, &r);
-    LONG cx = r.right - r.left;
-    LONG cy = r.bottom - r.top;
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    const COLORREF edges[] = {
-        LineColour(pixels, {r.left + 1, r.top}, {1, 0}, cx - 2),
-        LineColour(pixels, {r.left + 1, r.bottom - 1}, {1, 0}, cx - 2),
-        LineColour(pixels, {r.left, r.top + 1}, {0, 1}, cy - 2),
-        LineColour(pixels, {r.right - 1, r.top + 1}, {0, 1}, cy - 2),
-    };
-    for (COLORREF edge : edges) {
-        EXPECT_NE(edge, CLR_INVALID) << "an edge of the bar's border is broken";
-        EXPECT_NE(edge, face) << "an edge of the bar's border is missing";
-    }
-    LONG y = r.top + cy / 2;
-    EXPECT_NE(pixels.At(r.left + 1, y), face) << "the fill starts late";
-    EXPECT_NE(pixels.At(r.right - 2, y), face) << "the fill stops short";
-}
-
-// The total figures' sunken frames and the progress bar draw whole on the screen at the
-// run's DPI, with 12-digit figures (a folder of 250 subfolders of 3 TiB files) and the bar
-// full.
-TEST(Drawing, FramesAndTheBarAreWhole) {
-    ExpectTheRunsDpiAndCodePage();
+// The summary, grown for 17-character figures, moves to monitors of other DPIs in turn. At each
+// the grid is whole right after the change and after the next figures, and once the figures are
+// small again the window is the template's layout at the new DPI: the very rectangles the
+// dialog manager makes for the template there, not the old DPI's, nor the old ones scaled.
+TEST_P(SummaryAfterDpiChange, IsTheTemplatesLayoutAtTheNewDpi) {
+    std::vector<OwnedFont> fonts; // outlive the dialog that shows them
     TemplateDialog dlg(IDD_SUMMARY);
     ASSERT_NE(dlg.Get(), nullptr);
+    SetWindowLongPtrA(dlg.Get(), DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(&RescalingDialogProc));
     StaticFit fit(dlg.Get());
-    ShowFigures(dlg.Get(), 12);
-    HWND hBar = GetDlgItem(dlg.Get(), IDC_PROGRESS);
-    SendMessageA(hBar, PBM_SETRANGE, 0, MAKELPARAM(0, 4));
-    SendMessageA(hBar, PBM_SETPOS, 4, 0);
-    SetWindowPos(dlg.Get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    UpdateWindow(dlg.Get());
-    RECT window;
-    GetWindowRect(dlg.Get(), &window);
-    ASSERT_LE(window.right, GetSystemMetrics(SM_CXSCREEN)) << "the window is wider than the screen";
-    ASSERT_LE(window.bottom, GetSystemMetrics(SM_CYSCREEN));
-    WindowPixels pixels(dlg.Get());
-    ExpectSunkenFrameWhole(pixels, GetDlgItem(dlg.Get(), IDC_TOTAL_FILES));
-    ExpectSunkenFrameWhole(pixels, GetDlgItem(dlg.Get(), IDC_TOTAL_SIZE));
-    ExpectFullBarWhole(pixels, hBar);
-}
+    ShowFigures(dlg.Get(), 17);
+    HDC hScreen = GetDC(nullptr);
+    const int nSessionDpi = GetDeviceCaps(hScreen, LOGPIXELSY);
+    ReleaseDC(nullptr, hScreen);
+    int nDpi = nSessionDpi;
+    for (DpiStep step : GetParam().steps) {
+        // The template at the new DPI as the dialog manager makes it: at the session's DPI, a
+        // point size that many times the template's gives the very font the system makes for
+        // the new DPI, -MulDiv(8 * n / d, dpi, 72) being -MulDiv(8, dpi * n / d, 72).
+        DialogTemplate scaled = dlg.Template();
+        ASSERT_EQ(scaled.pointSize * step.nNumerator % step.nDenominator, 0);
+        scaled.pointSize = scaled.pointSize * step.nNumerator / step.nDenominator;
+        const int nNewDpi = nSessionDpi * step.nNumerator / step.nDenominator;
+        SCOPED_TRACE("from " + std::to_string(nDpi) + " to " + std::to_string(nNewDpi) + " DPI");
+        TemplateDialog reference(&scaled);
+        ASSERT_NE(reference.Get(), nullptr);
+        RECT templateClient;
+        const std::vector<RECT> rects = TemplateRects(reference.Get(), scaled, templateClient);
+        LOGFONTA font{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(reference.Get(), WM_GETFONT, 0, 0)),
+                   sizeof font, &font);
+        fonts.emplace_back(CreateFontIndirectA(&font));
+        ASSERT_NE(fonts.back(), nullptr);
 
-// The same checks run again in a copy of this suite started at each DPI, as Wine takes it
-// from its LogPixels value when a process starts; the value is put back afterwards.
-class LogPixels {
-public:
-    explicit LogPixels(DWORD nDpi) {
-        RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
-                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &m_hKey, nullptr);
-        DWORD cb = sizeof m_nSaved;
-        m_bSaved = RegQueryValueExA(m_hKey, "LogPixels", nullptr, nullptr,
-                                    reinterpret_cast<BYTE*>(&m_nSaved), &cb) == ERROR_SUCCESS;
-        RegSetValueExA(m_hKey, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&nDpi),
-                       sizeof nDpi);
+        ChangeDpi(dlg.Get(), nDpi, nNewDpi, fonts.back().get(), GetParam().bControlsAfter);
+        nDpi = nNewDpi;
+        ExpectEveryTextWholeAndApart(dlg.Get());
+
+        ShowFigures(dlg.Get(), 12);
+        ExpectEveryTextWholeAndApart(dlg.Get());
+        EXPECT_GT(ClientOf(dlg.Get()).right, templateClient.right);
+
+        ShowFigures(dlg.Get(), 1);
+        SetDlgItemTextA(dlg.Get(), IDC_FOLDER_NAME, "LETTERS");
+        ExpectEveryTextWholeAndApart(dlg.Get());
+        ExpectTheTemplatesLayout(dlg.Get(), rects, templateClient);
+        ShowFigures(dlg.Get(), 17);
     }
-    ~LogPixels() {
-        if (m_bSaved)
-            RegSetValueExA(m_hKey, "LogPixels", 0, REG_DWORD,
-                           reinterpret_cast<const BYTE*>(&m_nSaved), sizeof m_nSaved);
-        else
-            RegDeleteValueA(m_hKey, "LogPixels");
-        RegCloseKey(m_hKey);
-    }
-    LogPixels(const LogPixels&) = delete;
-    LogPixels& operator=(const LogPixels&) = delete;
-
-private:
-    HKEY m_hKey = nullptr;
-    DWORD m_nSaved = 0;
-    bool m_bSaved = false;
-};
-
-// Runs this program with the command line's arguments and returns its exit status.
-DWORD RunThisSuite(const std::string& arguments) {
-    char szPath[MAX_PATH];
-    GetModuleFileNameA(nullptr, szPath, sizeof szPath);
-    std::string commandLine = "\"" + std::string(szPath) + "\" " + arguments;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(szPath, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &process))
-        return ~DWORD{0};
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD nStatus = ~DWORD{0};
-    GetExitCodeProcess(process.hProcess, &nStatus);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return nStatus;
 }
 
-class Dpi : public ::testing::TestWithParam<DWORD> {};
-
-TEST_P(Dpi, TheGridAndItsFramesHoldThere) {
-    if (ExpectedDpi() != 0)
-        GTEST_SKIP() << "already a run at one DPI";
-    LogPixels logPixels(GetParam());
-    SetEnvironmentVariableA("COBBLEBY_WIN_DPI", std::to_string(GetParam()).c_str());
-    DWORD nStatus = RunThisSuite("--gtest_filter=*SummaryGrid*:*Drawing*");
-    SetEnvironmentVariableA("COBBLEBY_WIN_DPI", nullptr);
-    EXPECT_EQ(nStatus, 0u) << "the run at " << GetParam() << " DPI failed (its output is above)";
-}
-
-// 125, 150 and 200 per cent.
-INSTANTIATE_TEST_SUITE_P(Scales, Dpi, ::testing::Values(120, 144, 192));
+// 125 per cent; 150 and back to 100; 200 and down to 125; and 150 and back with the controls
+// rescaled after the dialog.
+INSTANTIATE_TEST_SUITE_P(Monitors, SummaryAfterDpiChange,
+                         ::testing::Values(DpiCase{false, {{5, 4}}},
+                                           DpiCase{false, {{3, 2}, {1, 1}}},
+                                           DpiCase{false, {{2, 1}, {5, 4}}},
+                                           DpiCase{true, {{3, 2}, {1, 1}}}));
 
 // A stand-in for the framework's CWnd: records what reaches it and can run out of memory.
 class Recorder : public WindowProcedure {

@@ -6,14 +6,18 @@
 #include "platform/win/win32/centre.h"
 #include "platform/win/win32/static_text_needs.h"
 
-// Each static text that may need to grow is subclassed: the object and the procedure it
-// replaced are the control's properties, so that a text set through the system's own calls
-// (SetDlgItemTextA, WM_SETTEXT) is seen, and nothing is left behind when the control goes.
+// Each static text that may need to grow is subclassed, and so is the dialog: the object and
+// the procedure it replaced are the window's properties, so that a text set through the
+// system's own calls (SetDlgItemTextA, WM_SETTEXT) and the dialog's change of DPI are seen, and
+// nothing is left behind when the window goes.
 
 namespace {
 
 constexpr char kFitProperty[] = "Cobbleby.StaticFit";
 constexpr char kSuperProperty[] = "Cobbleby.StaticSuper";
+// What a child is sent once its parent has handled a change of DPI (Windows 10 1607 and
+// later); the SDK names it only for programs that require those systems.
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
 
 bool IsStaticText(HWND hWnd, DWORD style) {
     char szClass[16];
@@ -44,6 +48,10 @@ LayoutRect RectInParent(HWND hWnd, HWND hParent) {
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
+HFONT FontOf(HWND hWnd) {
+    return reinterpret_cast<HFONT>(SendMessageA(hWnd, WM_GETFONT, 0, 0));
+}
+
 LayoutSize ClientSizeOf(HWND hWnd) {
     RECT client{};
     GetClientRect(hWnd, &client);
@@ -63,54 +71,67 @@ void SetClientSize(HWND hWnd, LayoutSize client) {
 
 } // namespace
 
-StaticFit::StaticFit(HWND hDlg) : m_hDlg(hDlg) {
+StaticFit::StaticFit(HWND hDlg) : m_hDlg(hDlg), m_units(DialogUnitsOf(hDlg)) {
     m_client = ClientSizeOf(hDlg);
+    m_clientUnits = InDialogUnits({0, 0, m_client.width, m_client.height}, m_units);
     // A grown text keeps an average character's width clear beside it.
-    RECT unit{0, 0, 4, 0};
-    MapDialogRect(hDlg, &unit);
-    m_gap = {unit.right, 0};
+    m_gap = {m_units.cx, 0};
     for (HWND hChild = GetWindow(hDlg, GW_CHILD); hChild != nullptr;
          hChild = GetWindow(hChild, GW_HWNDNEXT)) {
         auto style = static_cast<DWORD>(GetWindowLongPtrA(hChild, GWL_STYLE));
         bool bText = IsStaticText(hChild, style);
+        LayoutRect rect = RectInParent(hChild, hDlg);
         m_controls.push_back({hChild,
-                              RectInParent(hChild, hDlg),
+                              InDialogUnits(rect, m_units),
+                              rect,
                               bText ? GrowthOf(style) : TextGrowth::None,
                               bText,
                               {},
                               nullptr,
                               {}});
     }
-    // Nothing that can fail comes after the first control is subclassed, so a failed
-    // construction leaves no control pointing at it.
+    if (const Control* text = FirstText())
+        m_hUnitsFont = FontOf(text->hWnd);
+    // Nothing that can fail comes after the first window is subclassed, so a failed
+    // construction leaves no window pointing at it.
     for (const Control& control : m_controls) {
-        if (!control.bText)
-            continue;
-        auto super = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(control.hWnd, GWLP_WNDPROC));
-        if (super == nullptr ||
-            !SetPropA(control.hWnd, kSuperProperty, reinterpret_cast<HANDLE>(super)))
-            continue;
-        if (!SetPropA(control.hWnd, kFitProperty, this)) {
-            RemovePropA(control.hWnd, kSuperProperty);
-            continue;
-        }
-        SetWindowLongPtrA(control.hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FittingProc));
+        if (control.bText)
+            Subclass(control.hWnd);
     }
+    m_bDialogSubclassed = Subclass(hDlg);
     Arrange();
 }
 
 StaticFit::~StaticFit() {
     for (const Control& control : m_controls) {
-        if (control.hWnd == nullptr || GetPropA(control.hWnd, kFitProperty) != this)
-            continue;
-        RemovePropA(control.hWnd, kFitProperty);
-        if (GetWindowLongPtrA(control.hWnd, GWLP_WNDPROC) !=
-            reinterpret_cast<LONG_PTR>(&FittingProc))
-            continue;
-        SetWindowLongPtrA(control.hWnd, GWLP_WNDPROC,
-                          reinterpret_cast<LONG_PTR>(GetPropA(control.hWnd, kSuperProperty)));
-        RemovePropA(control.hWnd, kSuperProperty);
+        if (control.hWnd != nullptr)
+            Release(control.hWnd);
     }
+    if (m_bDialogSubclassed)
+        Release(m_hDlg);
+}
+
+bool StaticFit::Subclass(HWND hWnd) {
+    auto super = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
+    if (super == nullptr || !SetPropA(hWnd, kSuperProperty, reinterpret_cast<HANDLE>(super)))
+        return false;
+    if (!SetPropA(hWnd, kFitProperty, this)) {
+        RemovePropA(hWnd, kSuperProperty);
+        return false;
+    }
+    SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FittingProc));
+    return true;
+}
+
+void StaticFit::Release(HWND hWnd) const {
+    if (GetPropA(hWnd, kFitProperty) != this)
+        return;
+    RemovePropA(hWnd, kFitProperty);
+    if (GetWindowLongPtrA(hWnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&FittingProc))
+        return;
+    SetWindowLongPtrA(hWnd, GWLP_WNDPROC,
+                      reinterpret_cast<LONG_PTR>(GetPropA(hWnd, kSuperProperty)));
+    RemovePropA(hWnd, kSuperProperty);
 }
 
 LayoutSize StaticFit::NeededBy(Control& control) {
@@ -120,7 +141,7 @@ LayoutSize StaticFit::NeededBy(Control& control) {
     std::string text(static_cast<std::size_t>(std::max(nLength, 0)) + 1, '\0');
     nLength = GetWindowTextA(control.hWnd, text.data(), nLength + 1);
     text.resize(static_cast<std::size_t>(std::max(nLength, 0)));
-    auto hFont = reinterpret_cast<HFONT>(SendMessageA(control.hWnd, WM_GETFONT, 0, 0));
+    HFONT hFont = FontOf(control.hWnd);
     if (text != control.measuredText || hFont != control.hMeasuredFont) {
         control.needed = StaticTextNeeds(control.hWnd);
         control.measuredText = std::move(text);
@@ -130,15 +151,50 @@ LayoutSize StaticFit::NeededBy(Control& control) {
 }
 
 void StaticFit::Forget(HWND hWnd) {
+    if (hWnd == m_hDlg)
+        m_bDialogSubclassed = false;
     for (Control& control : m_controls) {
         if (control.hWnd == hWnd)
             control.hWnd = nullptr;
     }
 }
 
-void StaticFit::Arrange() {
-    if (!IsWindow(m_hDlg))
+const StaticFit::Control* StaticFit::FirstText() const {
+    for (const Control& control : m_controls) {
+        if (control.bText && control.hWnd != nullptr && FontOf(control.hWnd) != nullptr)
+            return &control;
+    }
+    return nullptr;
+}
+
+// After a change of DPI the template's layout is the one the dialog manager would have made at
+// the new DPI: the template's dialog units in the base units of the font the system has given
+// the dialog there. Scaling the old rectangles in proportion would not give it: a font made
+// for another DPI is not the old one scaled, and the rounding would build up over changes.
+// Until the texts show a font other than the one the rectangles were taken in (a system that
+// leaves the fonts to the program keeps them), the rectangles stay as they are.
+void StaticFit::FollowTheDialogFont() {
+    const Control* text = FirstText();
+    if (text == nullptr || FontOf(text->hWnd) == m_hUnitsFont || m_units == DialogUnits{})
         return;
+    DialogUnits units = DialogUnitsOfFont(text->hWnd);
+    if (units.cx <= 0 || units.cy <= 0)
+        return;
+    m_hUnitsFont = FontOf(text->hWnd);
+    m_units = units;
+    m_bDpiChanged = false;
+    for (Control& control : m_controls)
+        control.rect = InPixels(control.units, units);
+    LayoutRect client = InPixels(m_clientUnits, units);
+    m_client = {client.width, client.height};
+    m_gap = {units.cx, 0};
+}
+
+void StaticFit::Arrange() {
+    if (m_bRescaling || !IsWindow(m_hDlg))
+        return;
+    if (m_bDpiChanged)
+        FollowTheDialogFont();
     // A layout that cannot be had for want of memory leaves everything where it is: this runs
     // inside the system's frames, which no exception may cross.
     try {
@@ -176,6 +232,23 @@ void StaticFit::Arrange() {
     }
 }
 
+// The system rescales a dialog for a new DPI while it handles WM_DPICHANGED, and tells the
+// controls last (WM_DPICHANGED_AFTERPARENT). Laying the texts out while it works would fight
+// it: every font it sets would move the controls back to the old DPI's places, which it would
+// then scale on. So the layout waits until the system is done, and is made then; the controls'
+// own word afterwards makes it again only should the system have moved something since.
+LRESULT StaticFit::DialogMessage(WNDPROC super, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_DPICHANGED)
+        return CallWindowProcA(super, m_hDlg, message, wParam, lParam);
+    bool bWasRescaling = m_bRescaling;
+    m_bRescaling = true;
+    LRESULT lResult = CallWindowProcA(super, m_hDlg, message, wParam, lParam);
+    m_bRescaling = bWasRescaling;
+    m_bDpiChanged = true;
+    Arrange();
+    return lResult;
+}
+
 LRESULT CALLBACK StaticFit::FittingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto super = reinterpret_cast<WNDPROC>(GetPropA(hWnd, kSuperProperty));
     if (super == nullptr)
@@ -189,8 +262,11 @@ LRESULT CALLBACK StaticFit::FittingProc(HWND hWnd, UINT message, WPARAM wParam, 
         RemovePropA(hWnd, kSuperProperty);
         return CallWindowProcA(super, hWnd, message, wParam, lParam);
     }
+    if (fit != nullptr && hWnd == fit->m_hDlg)
+        return fit->DialogMessage(super, message, wParam, lParam);
     LRESULT lResult = CallWindowProcA(super, hWnd, message, wParam, lParam);
-    if (fit != nullptr && (message == WM_SETTEXT || message == WM_SETFONT))
+    if (fit != nullptr &&
+        (message == WM_SETTEXT || message == WM_SETFONT || message == kDpiChangedAfterParent))
         fit->Arrange();
     return lResult;
 }

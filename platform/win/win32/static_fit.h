@@ -8,22 +8,33 @@
 // edge, the dialog grows where the fewest controls are cut and whole columns move on together.
 // A text without word wrap (the folder's name) is cut at its edge as the template has it. While
 // every text fits, every control and the dialog keep the template's rectangles exactly.
+//
+// The template's rectangles follow the dialog's DPI. When a per-monitor-aware dialog moves to
+// a monitor of another DPI, the system rescales it itself while it handles WM_DPICHANGED: it
+// gives every control a font made for the new DPI (WM_SETFONT), moves the controls and sizes
+// the dialog. Once it has, the template's layout is taken anew in that font (its dialog units
+// in the font's base units, as the dialog manager would have made the dialog there) and the
+// texts are laid out in it again.
 
 #include <string>
 #include <vector>
 
 #include "platform/base/win32/windows_sdk.h"
 #include "platform/win/layout_plan.h"
+#include "platform/win/win32/dialog_units.h"
 
 class StaticFit {
 public:
-    // Takes the dialog's controls as they stand now as the template's layout, lays them out
-    // for their present texts, and from then on again whenever a static text's text or font
-    // changes. The dialog's controls must exist. The object does not own the dialog, and the
-    // dialog may be destroyed before it.
+    // Takes the dialog's controls as they stand now as the template's layout (as the dialog
+    // manager placed them, in its base units: their dialog units are kept), lays them out for
+    // their present texts, and from then on again whenever a static text's text or font
+    // changes and once the system has rescaled the dialog for a change of DPI. The static
+    // texts and the dialog are subclassed for this. The dialog's controls must exist, and its
+    // static texts must show the dialog's font, as the dialog manager gives it to them. The
+    // object does not own the dialog, and the dialog may be destroyed before it.
     explicit StaticFit(HWND hDlg);
-    // Hands every static text that is still there its own procedure back (or, when another
-    // procedure has been put over it since, leaves it forwarding to its own).
+    // Hands every static text that is still there, and the dialog, its own procedure back (or,
+    // when another procedure has been put over it since, leaves it forwarding to its own).
     ~StaticFit();
     StaticFit(const StaticFit&) = delete;
     StaticFit& operator=(const StaticFit&) = delete;
@@ -31,12 +42,15 @@ public:
     // Places every control and sizes the dialog for the texts they show now, and paints what
     // moved at once: while the program scans, its posted messages keep the system from
     // painting. A dialog on the screen that grows is kept inside its monitor's work area.
+    // While the system rescales the dialog for a change of DPI, it does nothing: the layout
+    // is made once the system is done.
     void Arrange();
 
 private:
     struct Control {
-        HWND hWnd; // null once the control is gone
-        LayoutRect rect;
+        HWND hWnd;        // null once the control is gone
+        LayoutRect units; // the template's rectangle, in dialog units
+        LayoutRect rect;  // the template's rectangle, in pixels at the dialog's DPI
         TextGrowth across;
         bool bText;
         // What the text last measured needed, and in which font: a scan changes a few figures
@@ -47,11 +61,26 @@ private:
     };
 
     static LayoutSize NeededBy(Control& control);
+    const Control* FirstText() const;
+    void FollowTheDialogFont();
+    bool Subclass(HWND hWnd);
+    void Release(HWND hWnd) const;
     void Forget(HWND hWnd);
+    LRESULT DialogMessage(WNDPROC super, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK FittingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_hDlg;
+    bool m_bDialogSubclassed = false;
+    // The base units the template's rectangles in pixels are in, and the font of the texts
+    // they were taken from.
+    DialogUnits m_units;
+    HFONT m_hUnitsFont = nullptr;
+    LayoutRect m_clientUnits;
     LayoutSize m_client;
     LayoutSize m_gap;
+    // Whether the system is rescaling the dialog for a change of DPI, and whether the DPI has
+    // changed since the template's rectangles were taken.
+    bool m_bRescaling = false;
+    bool m_bDpiChanged = false;
     std::vector<Control> m_controls;
 };

@@ -3,32 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/win/win32/control_dc.h"
+
 namespace {
-
-// The control's device context, with its font selected for as long as it is held.
-class ControlDC {
-public:
-    explicit ControlDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(GetDC(hWnd)) {
-        auto hFont = reinterpret_cast<HFONT>(SendMessageA(hWnd, WM_GETFONT, 0, 0));
-        if (m_hDC != nullptr && hFont != nullptr)
-            m_hOldFont = SelectObject(m_hDC, hFont);
-    }
-    ~ControlDC() {
-        if (m_hOldFont != nullptr)
-            SelectObject(m_hDC, m_hOldFont);
-        if (m_hDC != nullptr)
-            ReleaseDC(m_hWnd, m_hDC);
-    }
-    ControlDC(const ControlDC&) = delete;
-    ControlDC& operator=(const ControlDC&) = delete;
-
-    HDC Get() const { return m_hDC; }
-
-private:
-    HWND m_hWnd;
-    HDC m_hDC;
-    HGDIOBJ m_hOldFont = nullptr;
-};
 
 std::string TextOf(HWND hWnd) {
     int nLength = GetWindowTextLengthA(hWnd);
