@@ -54,6 +54,7 @@ target_link_libraries(platform_files PUBLIC platform_text)
 add_library(platform_win STATIC
     ${platform}/win/layout_plan.cpp
     ${platform}/win/resstring.cpp
+    ${platform}/win/text_growth.cpp
     ${platform}/win/win32/accessible_annotations.cpp
     ${platform}/win/win32/appname_win32.cpp
     ${platform}/win/win32/centre.cpp

@@ -6,23 +6,9 @@
 
 #include "platform/base/winstyle.h"
 #include "platform/win/static_text_extent.h"
+#include "platform/win/text_growth.h"
 
 namespace {
-
-TextGrowth GrowthOf(DWORD style, bool isStaticText) {
-    if (!isStaticText)
-        return TextGrowth::None;
-    switch (style & SS_TYPEMASK) {
-    case SS_LEFT:
-        return TextGrowth::Rightward;
-    case SS_RIGHT:
-        return TextGrowth::Leftward;
-    case SS_CENTER:
-        return TextGrowth::BothWays;
-    default:
-        return TextGrowth::None;
-    }
-}
 
 LayoutRect ToLayout(const QRect& rect) {
     return {rect.x(), rect.y(), rect.width(), rect.height()};
@@ -58,7 +44,7 @@ void DialogLayout::AddControl(QWidget* widget, QRect rect, DWORD style, bool isS
     Control control;
     control.widget = widget;
     control.rect = rect;
-    control.across = GrowthOf(style, isStaticText);
+    control.across = isStaticText ? TextGrowthOfStatic(style) : TextGrowth::None;
     control.isStaticText = isStaticText;
     m_controls.push_back(std::move(control));
 }

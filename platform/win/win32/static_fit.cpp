@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/win/text_growth.h"
 #include "platform/win/win32/centre.h"
 #include "platform/win/win32/static_text_needs.h"
 
@@ -26,19 +27,6 @@ bool IsStaticText(HWND hWnd, DWORD style) {
     DWORD kind = style & SS_TYPEMASK;
     return kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT || kind == SS_SIMPLE ||
            kind == SS_LEFTNOWORDWRAP;
-}
-
-TextGrowth GrowthOf(DWORD style) {
-    switch (style & SS_TYPEMASK) {
-    case SS_LEFT:
-        return TextGrowth::Rightward;
-    case SS_RIGHT:
-        return TextGrowth::Leftward;
-    case SS_CENTER:
-        return TextGrowth::BothWays;
-    default:
-        return TextGrowth::None;
-    }
 }
 
 LayoutRect RectInParent(HWND hWnd, HWND hParent) {
@@ -84,7 +72,7 @@ StaticFit::StaticFit(HWND hDlg) : m_hDlg(hDlg), m_units(DialogUnitsOf(hDlg)) {
         m_controls.push_back({hChild,
                               InDialogUnits(rect, m_units),
                               rect,
-                              bText ? GrowthOf(style) : TextGrowth::None,
+                              bText ? TextGrowthOfStatic(style) : TextGrowth::None,
                               bText,
                               {},
                               nullptr,
