@@ -34,12 +34,17 @@ public:
     // Removes a tree relative to a directory descriptor, so that trees deeper than a path can
     // name are removed too. It climbs back through "..", holding one descriptor at a time and
     // listing each folder once, so that neither depth nor width costs more than it must.
+    // Gives a folder its owner's rights back, so that it can be emptied. A folder whose mode
+    // stays as it was fails to open just after, and is left.
+    static void OpenUp(int dirfd, const char* name) {
+        if (fchmodat(dirfd, name, 0700, 0) != 0)
+            return;
+    }
+
     static void RemoveTreeAt(int dirfd, const char* name) {
         if (unlinkat(dirfd, name, 0) == 0)
             return;
-        // A folder whose mode stays as it was fails to open just below, and is left.
-        if (fchmodat(dirfd, name, 0700, 0) != 0) {
-        }
+        OpenUp(dirfd, name);
         int fd = openat(dirfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             return;
@@ -60,8 +65,7 @@ public:
             }
             std::string sub = std::move(pending.back().back());
             pending.back().pop_back();
-            if (fchmodat(fd, sub.c_str(), 0700, 0) != 0) {
-            }
+            OpenUp(fd, sub.c_str());
             int next = openat(fd, sub.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (next < 0)
                 continue;

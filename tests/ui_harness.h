@@ -155,8 +155,6 @@ inline void CloseBy(HWND hDlg, Closer closer) {
     }
 }
 
-// Puts the tallies and the queue back to how a fresh process has them, and removes the hooks.
-// A message the test leaves queued fails it (cleanup.h).
 // Where memory runs out at a window step: changing a window's text (showing figures), or
 // bringing the widgets up to date after the step.
 enum class WindowFault { Text, WidgetSync };
@@ -181,6 +179,8 @@ public:
     }
 };
 
+// Puts the tallies and the queue back to how a fresh process has them, and removes the hooks.
+// A message the test leaves queued fails it (cleanup.h).
 class SummaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
