@@ -7,23 +7,20 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <limits>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sched.h>
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 
 #include "platform/files/find.h"
 #include "platform/text/makepath.h"
+#include "refuse_openat2.h"
 #include "scan_harness.h"
 
 namespace {
@@ -351,21 +348,6 @@ std::string InMountNamespace(const std::function<std::string()>& body) {
             return "skip: no mount namespace here";
         return body();
     });
-}
-
-// Makes every later openat2 of this process fail with err, as a sandbox's filter or an old
-// kernel would.
-bool RefuseOpenat2(int err) {
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K,
-                 SECCOMP_RET_ERRNO | (static_cast<unsigned>(err) & SECCOMP_RET_DATA)),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 struct MountCase {

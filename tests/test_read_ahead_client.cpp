@@ -7,18 +7,15 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "fixture.h"
 #include "platform/files/find.h"
+#include "refuse_openat2.h"
 #include "scan/tallies.h"
 #include "scan/walker.h"
 
@@ -149,21 +146,6 @@ TEST_P(ChangedBeforeTheWalk, IsCountedAsTheWalkWithoutWorkersCountsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, ChangedBeforeTheWalk, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Makes the system refuse openat2 from now on, answering error, as a sandbox's filter or a
-// kernel without the call does. False when the filter cannot be set.
-bool RefuseOpenat2(int error) {
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K,
-                 SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
 
 struct Refusal {
     const char* name;
