@@ -11,27 +11,35 @@ constexpr char kRunOpen = '<';
 constexpr char kRunClose = '>';
 constexpr char kHexDigits[] = "0123456789abcdef";
 
+// No ANSI code page takes more bytes for a UTF-16 unit than UTF-8 does (three for a unit of
+// the Basic Multilingual Plane, four for a surrogate pair), so this many always suffice.
+constexpr std::size_t kMostBytesPerUnit = 3;
+
 // Appends the exact ANSI spelling of wide to ansi; false, with ansi as it was, when the code
 // page has none. UTF-8 spells every character, so there only a lone surrogate fails; other
-// code pages fail on a character they would replace or approximate.
+// code pages fail on a character they would replace or approximate. The spelling is made in
+// one conversion, into room for the longest it can be: every name of every record comes
+// through here, and the slow path of AnsiSpelling calls it once per character.
 bool AppendExact(std::wstring_view wide, std::string& ansi) {
     if (wide.empty())
         return true;
-    if (wide.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 4))
+    if (wide.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) / kMostBytesPerUnit)
         return false;
     int nWide = static_cast<int>(wide.size());
     bool bUtf8 = GetACP() == CP_UTF8;
     DWORD flags = bUtf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
     BOOL bDefaulted = FALSE;
     BOOL* pDefaulted = bUtf8 ? nullptr : &bDefaulted;
-    int nBytes =
-        WideCharToMultiByte(CP_ACP, flags, wide.data(), nWide, nullptr, 0, nullptr, pDefaulted);
-    if (nBytes <= 0 || bDefaulted)
-        return false;
     std::size_t at = ansi.size();
+    std::size_t room = wide.size() * kMostBytesPerUnit;
+    ansi.resize(at + room);
+    int nBytes = WideCharToMultiByte(CP_ACP, flags, wide.data(), nWide, ansi.data() + at,
+                                     static_cast<int>(room), nullptr, pDefaulted);
+    if (nBytes <= 0 || bDefaulted) {
+        ansi.resize(at);
+        return false;
+    }
     ansi.resize(at + static_cast<std::size_t>(nBytes));
-    WideCharToMultiByte(CP_ACP, flags, wide.data(), nWide, ansi.data() + at, nBytes, nullptr,
-                        nullptr);
     return true;
 }
 

@@ -54,12 +54,9 @@ bool SplitRoot(std::wstring_view path, std::wstring& root, std::wstring_view& re
     return true;
 }
 
-// The path made absolute by the system's base for its form.
+// A path that is not absolute, made so by the system's base for its form; empty for a share
+// without its name, which no base completes.
 std::wstring Absolute(std::wstring_view path) {
-    std::wstring root;
-    std::wstring_view rest;
-    if (SplitRoot(path, root, rest))
-        return std::wstring(path);
     if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]))
         return {};
     if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == L':') {
@@ -76,11 +73,16 @@ std::wstring Absolute(std::wstring_view path) {
 std::wstring LiteralSearchPath(std::wstring_view path) {
     if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\"))
         return std::wstring(path);
-    std::wstring absolute = Absolute(path);
     std::wstring literal;
     std::wstring_view rest;
-    if (!SplitRoot(absolute, literal, rest))
-        return {};
+    // An absolute path is split as it is, with no copy; a relative one is made absolute
+    // first, and absolute holds the text that rest then views.
+    std::wstring absolute;
+    if (!SplitRoot(path, literal, rest)) {
+        absolute = Absolute(path);
+        if (!SplitRoot(absolute, literal, rest))
+            return {};
+    }
     std::size_t nRoot = literal.size();
     std::vector<std::size_t> starts;
     std::size_t p = 0;
