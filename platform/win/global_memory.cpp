@@ -1,6 +1,5 @@
 #include "platform/win/global_memory.h"
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,14 +47,12 @@ GlobalBlocks& Blocks() {
 
 } // namespace
 
-HGLOBAL GlobalAlloc(UINT uFlags, std::size_t dwBytes) {
+HGLOBAL GlobalAlloc(UINT, std::size_t dwBytes) {
     try {
         auto block = std::make_unique<GlobalBlock>();
         // One byte at the least, so that even an empty block has an address to lock.
         block->bytes.reset(new char[dwBytes > 0 ? dwBytes : 1]);
         block->size = dwBytes;
-        if (uFlags & GMEM_ZEROINIT)
-            std::fill_n(block->bytes.get(), dwBytes, '\0');
         return Blocks().Add(std::move(block));
     } catch (const std::bad_alloc&) {
         return nullptr;
