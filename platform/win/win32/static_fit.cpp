@@ -1,6 +1,5 @@
 #include "platform/win/win32/static_fit.h"
 
-#include <algorithm>
 #include <new>
 
 #include "platform/win/text_growth.h"
@@ -74,8 +73,7 @@ StaticFit::StaticFit(HWND hDlg) : m_hDlg(hDlg), m_units(DialogUnitsOf(hDlg)) {
                               rect,
                               bText ? TextGrowthOfStatic(style) : TextGrowth::None,
                               bText,
-                              {},
-                              nullptr,
+                              true,
                               {}});
     }
     if (const Control* text = FirstText())
@@ -123,19 +121,18 @@ void StaticFit::Release(HWND hWnd) const {
 }
 
 LayoutSize StaticFit::NeededBy(Control& control) {
-    if (!control.bText)
-        return {};
-    int nLength = GetWindowTextLengthA(control.hWnd);
-    std::string text(static_cast<std::size_t>(std::max(nLength, 0)) + 1, '\0');
-    nLength = GetWindowTextA(control.hWnd, text.data(), nLength + 1);
-    text.resize(static_cast<std::size_t>(std::max(nLength, 0)));
-    HFONT hFont = FontOf(control.hWnd);
-    if (text != control.measuredText || hFont != control.hMeasuredFont) {
+    if (control.bText && control.bStale) {
         control.needed = StaticTextNeeds(control.hWnd);
-        control.measuredText = std::move(text);
-        control.hMeasuredFont = hFont;
+        control.bStale = false;
     }
     return control.needed;
+}
+
+void StaticFit::Changed(HWND hWnd) {
+    for (Control& control : m_controls) {
+        if (control.hWnd == hWnd)
+            control.bStale = true;
+    }
 }
 
 void StaticFit::Forget(HWND hWnd) {
@@ -253,8 +250,11 @@ LRESULT CALLBACK StaticFit::FittingProc(HWND hWnd, UINT message, WPARAM wParam, 
     if (fit != nullptr && hWnd == fit->m_hDlg)
         return fit->DialogMessage(super, message, wParam, lParam);
     LRESULT lResult = CallWindowProcA(super, hWnd, message, wParam, lParam);
-    if (fit != nullptr &&
-        (message == WM_SETTEXT || message == WM_SETFONT || message == kDpiChangedAfterParent))
+    if (fit == nullptr)
+        return lResult;
+    if (message == WM_SETTEXT || message == WM_SETFONT)
+        fit->Changed(hWnd);
+    if (message == WM_SETTEXT || message == WM_SETFONT || message == kDpiChangedAfterParent)
         fit->Arrange();
     return lResult;
 }

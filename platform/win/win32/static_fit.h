@@ -16,7 +16,6 @@
 // in the font's base units, as the dialog manager would have made the dialog there) and the
 // texts are laid out in it again.
 
-#include <string>
 #include <vector>
 
 #include "platform/base/win32/windows_sdk.h"
@@ -53,14 +52,16 @@ private:
         LayoutRect rect;  // the template's rectangle, in pixels at the dialog's DPI
         TextGrowth across;
         bool bText;
-        // What the text last measured needed, and in which font: a scan changes a few figures
-        // at a time, and the others need not be measured again.
-        std::string measuredText;
-        HFONT hMeasuredFont;
+        // What the text needed when it was last measured, and whether its text or font has
+        // changed since (WM_SETTEXT, WM_SETFONT: the only ways a static text's text or font
+        // changes). A scan changes a few figures at a time: the others are neither measured
+        // nor read back again, which would cost a message to every text at every change.
+        bool bStale;
         LayoutSize needed;
     };
 
     static LayoutSize NeededBy(Control& control);
+    void Changed(HWND hWnd);
     const Control* FirstText() const;
     void FollowTheDialogFont();
     bool Subclass(HWND hWnd);
