@@ -73,6 +73,7 @@ StaticFit::StaticFit(HWND hDlg) : m_hDlg(hDlg), m_units(DialogUnitsOf(hDlg)) {
                               rect,
                               bText ? TextGrowthOfStatic(style) : TextGrowth::None,
                               bText,
+                              nullptr,
                               true,
                               {}});
     }
@@ -80,11 +81,11 @@ StaticFit::StaticFit(HWND hDlg) : m_hDlg(hDlg), m_units(DialogUnitsOf(hDlg)) {
         m_hUnitsFont = FontOf(text->hWnd);
     // Nothing that can fail comes after the first window is subclassed, so a failed
     // construction leaves no window pointing at it.
-    for (const Control& control : m_controls) {
+    for (Control& control : m_controls) {
         if (control.bText)
-            Subclass(control.hWnd);
+            control.super = Subclass(control.hWnd);
     }
-    m_bDialogSubclassed = Subclass(hDlg);
+    m_dialogSuper = Subclass(hDlg);
     Arrange();
 }
 
@@ -93,20 +94,30 @@ StaticFit::~StaticFit() {
         if (control.hWnd != nullptr)
             Release(control.hWnd);
     }
-    if (m_bDialogSubclassed)
+    if (m_dialogSuper != nullptr)
         Release(m_hDlg);
 }
 
-bool StaticFit::Subclass(HWND hWnd) {
+WNDPROC StaticFit::Subclass(HWND hWnd) {
     auto super = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
     if (super == nullptr || !SetPropA(hWnd, kSuperProperty, reinterpret_cast<HANDLE>(super)))
-        return false;
+        return nullptr;
     if (!SetPropA(hWnd, kFitProperty, this)) {
         RemovePropA(hWnd, kSuperProperty);
-        return false;
+        return nullptr;
     }
     SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FittingProc));
-    return true;
+    return super;
+}
+
+WNDPROC StaticFit::SuperOf(HWND hWnd) const {
+    if (hWnd == m_hDlg)
+        return m_dialogSuper;
+    for (const Control& control : m_controls) {
+        if (control.hWnd == hWnd)
+            return control.super;
+    }
+    return nullptr;
 }
 
 void StaticFit::Release(HWND hWnd) const {
@@ -137,7 +148,7 @@ void StaticFit::Changed(HWND hWnd) {
 
 void StaticFit::Forget(HWND hWnd) {
     if (hWnd == m_hDlg)
-        m_bDialogSubclassed = false;
+        m_dialogSuper = nullptr;
     for (Control& control : m_controls) {
         if (control.hWnd == hWnd)
             control.hWnd = nullptr;
@@ -234,11 +245,17 @@ LRESULT StaticFit::DialogMessage(WNDPROC super, UINT message, WPARAM wParam, LPA
     return lResult;
 }
 
+// Every message to a text and to the dialog comes through here, each step of a scan among them,
+// and looking a window's property up can cost a call to the window server (it does under Wine):
+// the procedure replaced is taken from the object while there is one, and from the window's
+// property only once the object has gone.
 LRESULT CALLBACK StaticFit::FittingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto super = reinterpret_cast<WNDPROC>(GetPropA(hWnd, kSuperProperty));
+    auto* fit = static_cast<StaticFit*>(GetPropA(hWnd, kFitProperty));
+    WNDPROC super = fit != nullptr ? fit->SuperOf(hWnd) : nullptr;
+    if (super == nullptr)
+        super = reinterpret_cast<WNDPROC>(GetPropA(hWnd, kSuperProperty));
     if (super == nullptr)
         return DefWindowProcA(hWnd, message, wParam, lParam);
-    auto* fit = static_cast<StaticFit*>(GetPropA(hWnd, kFitProperty));
     if (message == WM_NCDESTROY) {
         if (fit != nullptr)
             fit->Forget(hWnd);
