@@ -19,14 +19,11 @@ ModalRun::~ModalRun() {
     }
 }
 
-void ModalRun::End(INT_PTR nResult) {
-    m_bEnded = true;
-    m_nResult = nResult;
-}
-
 ModalRun* ModalRun::Of(HWND hDlg) {
+    if (hDlg == nullptr)
+        return nullptr;
     for (ModalRun* pRun = g_pInnermost; pRun != nullptr; pRun = pRun->m_pOuter) {
-        if (hDlg != nullptr && pRun->Dialog() == hDlg)
+        if (pRun->Dialog() == hDlg)
             return pRun;
     }
     return nullptr;

@@ -6,6 +6,8 @@
 // ends the run before its loop begins, as the system's dialog boxes have it. The program runs
 // its dialogs on one thread, and so do the runs.
 
+#include <optional>
+
 #include "platform/base/win32/windows_sdk.h"
 
 class ModalRun {
@@ -21,18 +23,17 @@ public:
     void Attach(HWND hDlg) { m_hDlg = hDlg; }
     HWND Dialog() const { return m_hDlg; }
 
-    void End(INT_PTR nResult);
-    bool Ended() const { return m_bEnded; }
+    void End(INT_PTR nResult) { m_result = nResult; }
+    bool Ended() const { return m_result.has_value(); }
     // EndDialog's result, or -1 while the run has not been ended.
-    INT_PTR Result() const { return m_bEnded ? m_nResult : -1; }
+    INT_PTR Result() const { return m_result.value_or(-1); }
 
     // The run the dialog belongs to, or nullptr.
     static ModalRun* Of(HWND hDlg);
 
 private:
     HWND m_hDlg = nullptr;
-    bool m_bEnded = false;
-    INT_PTR m_nResult = -1;
+    std::optional<INT_PTR> m_result; // set once the run is ended
     ModalRun* m_pOuter;
 };
 

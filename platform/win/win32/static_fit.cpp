@@ -1,6 +1,5 @@
 #include "platform/win/win32/static_fit.h"
 
-#include <algorithm>
 #include <new>
 
 #include "platform/win/text_growth.h"
@@ -74,19 +73,19 @@ StaticFit::StaticFit(HWND hDlg) : m_hDlg(hDlg), m_units(DialogUnitsOf(hDlg)) {
                               rect,
                               bText ? TextGrowthOfStatic(style) : TextGrowth::None,
                               bText,
-                              {},
                               nullptr,
+                              true,
                               {}});
     }
     if (const Control* text = FirstText())
         m_hUnitsFont = FontOf(text->hWnd);
     // Nothing that can fail comes after the first window is subclassed, so a failed
     // construction leaves no window pointing at it.
-    for (const Control& control : m_controls) {
+    for (Control& control : m_controls) {
         if (control.bText)
-            Subclass(control.hWnd);
+            control.super = Subclass(control.hWnd);
     }
-    m_bDialogSubclassed = Subclass(hDlg);
+    m_dialogSuper = Subclass(hDlg);
     Arrange();
 }
 
@@ -95,20 +94,30 @@ StaticFit::~StaticFit() {
         if (control.hWnd != nullptr)
             Release(control.hWnd);
     }
-    if (m_bDialogSubclassed)
+    if (m_dialogSuper != nullptr)
         Release(m_hDlg);
 }
 
-bool StaticFit::Subclass(HWND hWnd) {
+WNDPROC StaticFit::Subclass(HWND hWnd) {
     auto super = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
     if (super == nullptr || !SetPropA(hWnd, kSuperProperty, reinterpret_cast<HANDLE>(super)))
-        return false;
+        return nullptr;
     if (!SetPropA(hWnd, kFitProperty, this)) {
         RemovePropA(hWnd, kSuperProperty);
-        return false;
+        return nullptr;
     }
     SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FittingProc));
-    return true;
+    return super;
+}
+
+WNDPROC StaticFit::SuperOf(HWND hWnd) const {
+    if (hWnd == m_hDlg)
+        return m_dialogSuper;
+    for (const Control& control : m_controls) {
+        if (control.hWnd == hWnd)
+            return control.super;
+    }
+    return nullptr;
 }
 
 void StaticFit::Release(HWND hWnd) const {
@@ -123,24 +132,23 @@ void StaticFit::Release(HWND hWnd) const {
 }
 
 LayoutSize StaticFit::NeededBy(Control& control) {
-    if (!control.bText)
-        return {};
-    int nLength = GetWindowTextLengthA(control.hWnd);
-    std::string text(static_cast<std::size_t>(std::max(nLength, 0)) + 1, '\0');
-    nLength = GetWindowTextA(control.hWnd, text.data(), nLength + 1);
-    text.resize(static_cast<std::size_t>(std::max(nLength, 0)));
-    HFONT hFont = FontOf(control.hWnd);
-    if (text != control.measuredText || hFont != control.hMeasuredFont) {
+    if (control.bText && control.bStale) {
         control.needed = StaticTextNeeds(control.hWnd);
-        control.measuredText = std::move(text);
-        control.hMeasuredFont = hFont;
+        control.bStale = false;
     }
     return control.needed;
 }
 
+void StaticFit::Changed(HWND hWnd) {
+    for (Control& control : m_controls) {
+        if (control.hWnd == hWnd)
+            control.bStale = true;
+    }
+}
+
 void StaticFit::Forget(HWND hWnd) {
     if (hWnd == m_hDlg)
-        m_bDialogSubclassed = false;
+        m_dialogSuper = nullptr;
     for (Control& control : m_controls) {
         if (control.hWnd == hWnd)
             control.hWnd = nullptr;
@@ -237,11 +245,17 @@ LRESULT StaticFit::DialogMessage(WNDPROC super, UINT message, WPARAM wParam, LPA
     return lResult;
 }
 
+// Every message to a text and to the dialog comes through here, each step of a scan among them,
+// and looking a window's property up can cost a call to the window server (it does under Wine):
+// the procedure replaced is taken from the object while there is one, and from the window's
+// property only once the object has gone.
 LRESULT CALLBACK StaticFit::FittingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto super = reinterpret_cast<WNDPROC>(GetPropA(hWnd, kSuperProperty));
+    auto* fit = static_cast<StaticFit*>(GetPropA(hWnd, kFitProperty));
+    WNDPROC super = fit != nullptr ? fit->SuperOf(hWnd) : nullptr;
+    if (super == nullptr)
+        super = reinterpret_cast<WNDPROC>(GetPropA(hWnd, kSuperProperty));
     if (super == nullptr)
         return DefWindowProcA(hWnd, message, wParam, lParam);
-    auto* fit = static_cast<StaticFit*>(GetPropA(hWnd, kFitProperty));
     if (message == WM_NCDESTROY) {
         if (fit != nullptr)
             fit->Forget(hWnd);
@@ -253,8 +267,11 @@ LRESULT CALLBACK StaticFit::FittingProc(HWND hWnd, UINT message, WPARAM wParam, 
     if (fit != nullptr && hWnd == fit->m_hDlg)
         return fit->DialogMessage(super, message, wParam, lParam);
     LRESULT lResult = CallWindowProcA(super, hWnd, message, wParam, lParam);
-    if (fit != nullptr &&
-        (message == WM_SETTEXT || message == WM_SETFONT || message == kDpiChangedAfterParent))
+    if (fit == nullptr)
+        return lResult;
+    if (message == WM_SETTEXT || message == WM_SETFONT)
+        fit->Changed(hWnd);
+    if (message == WM_SETTEXT || message == WM_SETFONT || message == kDpiChangedAfterParent)
         fit->Arrange();
     return lResult;
 }

@@ -16,7 +16,6 @@
 // in the font's base units, as the dialog manager would have made the dialog there) and the
 // texts are laid out in it again.
 
-#include <string>
 #include <vector>
 
 #include "platform/base/win32/windows_sdk.h"
@@ -40,8 +39,11 @@ public:
     StaticFit& operator=(const StaticFit&) = delete;
 
     // Places every control and sizes the dialog for the texts they show now, and paints what
-    // moved at once: while the program scans, its posted messages keep the system from
-    // painting. A dialog on the screen that grows is kept inside its monitor's work area.
+    // moved at once: the layer's modal loop paints between two steps of a scan, but the
+    // system's own loops (the one that moves or sizes the window among them) paint only once
+    // no posted message waits, and a scan always has its next step posted. Nothing is painted
+    // when nothing moved, as for almost every figure a scan shows. A dialog on the screen that
+    // grows is kept inside its monitor's work area.
     // While the system rescales the dialog for a change of DPI, it does nothing: the layout
     // is made once the system is done.
     void Arrange();
@@ -53,24 +55,29 @@ private:
         LayoutRect rect;  // the template's rectangle, in pixels at the dialog's DPI
         TextGrowth across;
         bool bText;
-        // What the text last measured needed, and in which font: a scan changes a few figures
-        // at a time, and the others need not be measured again.
-        std::string measuredText;
-        HFONT hMeasuredFont;
+        WNDPROC super; // the procedure its subclassing replaced; null when not subclassed
+        // What the text needed when it was last measured, and whether its text or font has
+        // changed since (WM_SETTEXT, WM_SETFONT: the only ways a static text's text or font
+        // changes). A scan changes a few figures at a time: the others are neither measured
+        // nor read back again, which would cost a message to every text at every change.
+        bool bStale;
         LayoutSize needed;
     };
 
     static LayoutSize NeededBy(Control& control);
+    void Changed(HWND hWnd);
     const Control* FirstText() const;
     void FollowTheDialogFont();
-    bool Subclass(HWND hWnd);
+    // The procedure replaced, or null when the window could not be subclassed.
+    WNDPROC Subclass(HWND hWnd);
+    WNDPROC SuperOf(HWND hWnd) const;
     void Release(HWND hWnd) const;
     void Forget(HWND hWnd);
     LRESULT DialogMessage(WNDPROC super, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK FittingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_hDlg;
-    bool m_bDialogSubclassed = false;
+    WNDPROC m_dialogSuper = nullptr; // null once the dialog is no longer subclassed
     // The base units the template's rectangles in pixels are in, and the font of the texts
     // they were taken from.
     DialogUnits m_units;
