@@ -84,14 +84,6 @@ bool ReadAhead::Stamp::operator==(const Stamp& other) const {
            same(ctime, other.ctime);
 }
 
-bool ReadAhead::Unchanged(std::uint64_t session, const std::string& path,
-                          const Stamp& stamp) const {
-    struct stat st {};
-    return session && session == m_session && m_root >= 0 &&
-           fstatat(m_root, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
-           Stamp::Of(st) == stamp;
-}
-
 namespace {
 
 ReadAhead* g_shared = nullptr;

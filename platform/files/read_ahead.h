@@ -114,11 +114,6 @@ public:
     // Forgets whatever was read below the subfolders that listing, of the folder at path,
     // holds: a depth-first walk does not come back to them.
     void Discard(std::uint64_t session, std::string_view path, const Listing& listing);
-    // Whether the folder at path below the root is still the one a listing with stamp was read
-    // from, with no entry added, removed or renamed since: one fstatat from the root, which
-    // follows no link at its end. False when the session is over or the folder is gone.
-    bool Unchanged(std::uint64_t session, const std::string& path, const Stamp& stamp) const;
-
     // Ends the session: workers' reads are cancelled, their descriptors closed and every
     // listing dropped before it returns. True if a session was going on.
     bool End();

@@ -34,15 +34,13 @@ std::unique_ptr<Enumeration> TakenAhead(Enumeration& parent, const SearchParts& 
                                         std::string& path) {
     ReadAhead::Stamp stamp;
     std::uint64_t session = parent.ahead.session;
+    // A listing a worker read after the scan began stands for the folder as the walk finds it:
+    // it is what a walk that reached the folder at that moment would have read. So it is taken
+    // without looking at the folder again, which on storage with latency would cost the walker
+    // a round trip per folder (docs/read-ahead.md).
     std::unique_ptr<Listing> listing = Ahead().Take(session, path, stamp);
     if (!listing)
         return nullptr;
-    // A folder removed, replaced or changed since its listing was read is read again, as the
-    // walk without workers would read it now; so is what was read below it.
-    if (!Ahead().Unchanged(session, path, stamp)) {
-        Forget(session, path, *listing);
-        return nullptr;
-    }
     auto e = std::make_unique<Enumeration>(UniqueFd());
     e->folder = std::string(parts.folder);
     e->pattern = std::string(parts.pattern);
