@@ -1,6 +1,8 @@
 // What the find service asks of the read-ahead: a folder changed between the workers' listing of
-// it and the walk's arrival is counted exactly as the walk without workers counts it at that
-// moment.
+// it and the walk's arrival is counted as it was when a worker read it, or as it is when the walk
+// arrives, the way a walk without workers reaching it at either moment counts it; a folder the
+// walk opens itself, one of the top folder's walked in a step of its own, is counted exactly as
+// the walk without workers counts it then.
 
 #include <cerrno>
 #include <cstddef>
@@ -56,7 +58,13 @@ void MakeTree(const TempTree& t) {
     t.File("s/mid/other/h", 300);
     t.File("s/mid/m", 20);
     t.File("s/beside/b", 40);
-    t.File("t/x", 1);
+    t.File("t/x/y", 1);
+    // The top folder's subfolders hold what the changes change too, as either may be the one
+    // walked last.
+    for (const char* top : {"s/", "t/"}) {
+        for (int i = 0; i < 8; ++i)
+            t.File(top + ("f" + std::to_string(i)), 10 + i);
+    }
 }
 
 struct ChangeCase {
@@ -90,9 +98,14 @@ const ChangeCase kChanges[] = {
 // with time for the workers to read the whole tree before the first walk.
 enum class Start { Walk, AtStart };
 
-// The window's scan of a fresh tree with the given workers, the change made as the walk enters
-// the changed folder's parent's parent, after a pause in which the workers read ahead.
-std::vector<std::string> ScanChanging(const ChangeCase& c, int workers, Start start) {
+// When and where the change is made: to the folder three levels down as the walk meets its
+// parent, or as the walk meets the folder itself, after its parent was listed; or to the top
+// folder's subfolder walked last, just before its step.
+enum class When { AtParent, AtFolder, BeforeStep };
+
+// The window's scan of a fresh tree with the given workers, the change made as when says, after
+// a pause in which the workers read ahead.
+std::vector<std::string> ScanChanging(const ChangeCase& c, int workers, Start start, When when) {
     TempTree t;
     TempTree outside;
     MakeTree(t);
@@ -104,19 +117,29 @@ std::vector<std::string> ScanChanging(const ChangeCase& c, int workers, Start st
         usleep(100000);
     }
     std::string changed = t / kChanged;
-    g_changeAt = "\\s\\mid";
-    g_change = [&] {
+    auto change = [&] {
         // Time for the workers to list the folders below; the walk is the same if they have not.
         if (workers)
             usleep(50000);
         c.change(changed, outside.str());
     };
+    g_change = nullptr;
+    if (when != When::BeforeStep) {
+        g_changeAt = when == When::AtParent ? "\\s\\mid" : "\\s\\mid\\target";
+        g_change = change;
+    }
     g_calls.clear();
     g_subfolderList.RemoveAll();
     WalkFolder(t.str().c_str(), "*.*", RecordFile, QueueTopSubfolder, WALK_SUBFOLDERS);
-    for (POSITION pos = g_subfolderList.GetHeadPosition(); pos;)
-        WalkFolder(g_subfolderList.GetNext(pos), "*.*", RecordFile, RecordSubfolder,
-                   WALK_RECURSIVE);
+    for (POSITION pos = g_subfolderList.GetHeadPosition(); pos;) {
+        CString folder = g_subfolderList.GetNext(pos);
+        if (when == When::BeforeStep && !pos) {
+            std::string_view step = static_cast<const char*>(folder);
+            changed = t / std::string(step.substr(step.rfind('\\') + 1));
+            change();
+        }
+        WalkFolder(folder, "*.*", RecordFile, RecordSubfolder, WALK_RECURSIVE);
+    }
     g_subfolderList.RemoveAll();
     g_change = nullptr;
     chmod(changed.c_str(), 0755);
@@ -130,18 +153,42 @@ std::vector<std::string> ScanChanging(const ChangeCase& c, int workers, Start st
     return g_calls;
 }
 
+const ChangeCase& kUnchanged = kChanges[std::size(kChanges) - 1];
+
 class ChangedBeforeTheWalk : public ::testing::TestWithParam<ChangeCase> {};
 
-TEST_P(ChangedBeforeTheWalk, IsCountedAsTheWalkWithoutWorkersCountsIt) {
-    std::vector<std::string> inline_ = ScanChanging(GetParam(), 0, Start::Walk);
+// A listing a worker read stands for its folder as the walk finds it: what is counted is what a
+// walk without workers counts when the change comes before it meets the folder's parent, before
+// it meets the folder, or after it has walked the folder.
+TEST_P(ChangedBeforeTheWalk, AFolderBelowIsCountedAsItWasReadOrAsItIsNow) {
+    std::vector<std::string> before = ScanChanging(kUnchanged, 0, Start::Walk, When::AtParent);
+    std::vector<std::string> after = ScanChanging(GetParam(), 0, Start::Walk, When::AtParent);
+    std::vector<std::string> between = ScanChanging(GetParam(), 0, Start::Walk, When::AtFolder);
     // The change shows in what the walk without workers met, where it can.
     bool permissionsIgnored = geteuid() == 0;
     std::string_view name = GetParam().name;
     if (name != "Unchanged" && !(name == "ItsPermissionsTakenAway" && permissionsIgnored)) {
-        EXPECT_NE(inline_, ScanChanging(kChanges[std::size(kChanges) - 1], 0, Start::Walk));
+        EXPECT_NE(after, before);
     }
-    EXPECT_EQ(ScanChanging(GetParam(), 4, Start::Walk), inline_) << "read as the walk goes";
-    EXPECT_EQ(ScanChanging(GetParam(), 4, Start::AtStart), inline_) << "read at the start";
+    for (Start start : {Start::Walk, Start::AtStart}) {
+        std::vector<std::string> got = ScanChanging(GetParam(), 4, start, When::AtParent);
+        EXPECT_TRUE(got == before || got == after || got == between)
+            << (start == Start::Walk ? "read as the walk goes" : "read at the start");
+    }
+}
+
+// A folder the walk opens itself takes a listing read ahead only when it is of that folder as it
+// is now, so that the step counts exactly what the walk without workers counts.
+TEST_P(ChangedBeforeTheWalk, AFolderWalkedInAStepOfItsOwnIsCountedAsItIsNow) {
+    std::vector<std::string> want = ScanChanging(GetParam(), 0, Start::Walk, When::BeforeStep);
+    std::string_view name = GetParam().name;
+    if (name != "Unchanged" && !(name == "ItsPermissionsTakenAway" && geteuid() == 0)) {
+        EXPECT_NE(want, ScanChanging(kUnchanged, 0, Start::Walk, When::BeforeStep));
+    }
+    EXPECT_EQ(ScanChanging(GetParam(), 4, Start::Walk, When::BeforeStep), want)
+        << "read as the walk goes";
+    EXPECT_EQ(ScanChanging(GetParam(), 4, Start::AtStart, When::BeforeStep), want)
+        << "read at the start";
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ChangedBeforeTheWalk, ::testing::ValuesIn(kChanges),
@@ -158,8 +205,7 @@ class Openat2Refused : public ::testing::TestWithParam<Refusal> {};
 // none: none is started, and the walker, opening folders without it, counts what the walk
 // without workers counts.
 TEST_P(Openat2Refused, StartsNoWorkerAndCountsAsTheWalkWithoutWorkers) {
-    const ChangeCase& unchanged = kChanges[std::size(kChanges) - 1];
-    std::vector<std::string> want = ScanChanging(unchanged, 0, Start::Walk);
+    std::vector<std::string> want = ScanChanging(kUnchanged, 0, Start::Walk, When::AtParent);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -169,9 +215,9 @@ TEST_P(Openat2Refused, StartsNoWorkerAndCountsAsTheWalkWithoutWorkers) {
         ChangeCase counting{"Counting", [&](const std::string&, const std::string&) {
                                 threads = FindReadAheadThreadCount();
                             }};
-        bool same = ScanChanging(counting, 4, Start::Walk) == want && threads == 0;
+        bool same = ScanChanging(counting, 4, Start::Walk, When::AtParent) == want && threads == 0;
         threads = -1;
-        same = same && ScanChanging(counting, 4, Start::AtStart) == want && threads == 0;
+        same = same && ScanChanging(counting, 4, Start::AtStart, When::AtParent) == want && threads == 0;
         _exit(same && !::testing::Test::HasFailure() ? 0 : 1);
     }
     int status = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Folders listed ahead of a walk, on worker threads; docs/read-ahead.md describes the design as
-// a whole, its bounds and why each listing is checked as it is taken.
+// a whole, its bounds and what a listing taken stands for.
 //
 // A session begins at a folder the walk opened through its path, the root, or, at a program's
 // start, at the folder it is about to walk (BeginEarly), which that walk then takes over; a folder

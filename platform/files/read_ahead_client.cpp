@@ -24,8 +24,8 @@ void Forget(std::uint64_t session, std::string_view path, const Listing& listing
     }
 }
 
-// The enumeration of a folder found in parent that a worker listed whole and that is unchanged
-// since, or null when there is none (the folder is then the walker's to read). A worker opens a
+// The enumeration of a folder found in parent that a worker listed, whole or its first part, or
+// null when there is none (the folder is then the walker's to read). A worker opens a
 // folder below the read-ahead's root refusing every link and every change of mount, so the folder
 // is the parent's entry on the same mount, where no cycle can be: the enumeration needs no
 // descriptor of its own until a subfolder not read ahead must be opened in it, and is then attached
@@ -88,8 +88,8 @@ void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, Place p
     e.ahead.path = std::move(path);
     if (place == Place::Root)
         return;
-    // Otherwise the root is streamed: folders read ahead from an older listing of it are each
-    // checked as they are taken, and the walker reads those it does not find.
+    // Otherwise the root is streamed: of the folders read ahead from an older listing of it, the
+    // walk takes only those its stream still names, and reads those it does not find.
     if (place == Place::EarlyRoot) {
         TakeListingOfOpened(e, ahead);
         return;

@@ -5,9 +5,10 @@
 //
 // A folder the walk opens through its path begins a session, or takes over the one begun early
 // at it; its subfolders are queued for the workers as its stream meets them. A folder found in
-// a folder of the session is taken from the read-ahead when a worker listed it and it is
-// unchanged since: the same folder, with no entry added, removed or renamed (docs/read-ahead.md
-// says why that check is made, and where). Otherwise the walker reads it itself, and queues its
+// a folder of the session is taken from the read-ahead when a worker listed it: the listing
+// stands for the folder as the walk finds it, with no further look at the folder
+// (docs/read-ahead.md says why). A folder the walker opened itself takes a listing only when it
+// is of that very folder as it is now. Otherwise the walker reads it itself, and queues its
 // subfolders. A walk that leaves a folder forgets what was read below it.
 //
 // Every call is made on the walker's thread. None throws for want of memory unless it says so:
@@ -30,8 +31,8 @@ struct ListedEntry;
 bool EndReadAhead();
 
 // The enumeration of the folder found in parent as parent's last entry, made from a listing a
-// worker read whole, or the first part of it, and that is still the folder's; null when there
-// is none, and the folder is then the walker's to read. path is then the folder's path in the
+// worker read whole, or the first part of it; null when there is none, and the folder is then
+// the walker's to read. path is then the folder's path in the
 // session, or empty where it has none. A folder taken so needs no descriptor of its own until
 // a subfolder not read ahead must be opened in it (folder_open.h). May throw std::bad_alloc.
 std::unique_ptr<Enumeration> TakeReadAhead(Enumeration& parent, const SearchParts& parts,
