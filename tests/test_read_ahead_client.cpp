@@ -217,7 +217,8 @@ TEST_P(Openat2Refused, StartsNoWorkerAndCountsAsTheWalkWithoutWorkers) {
                             }};
         bool same = ScanChanging(counting, 4, Start::Walk, When::AtParent) == want && threads == 0;
         threads = -1;
-        same = same && ScanChanging(counting, 4, Start::AtStart, When::AtParent) == want && threads == 0;
+        same = same && ScanChanging(counting, 4, Start::AtStart, When::AtParent) == want &&
+               threads == 0;
         _exit(same && !::testing::Test::HasFailure() ? 0 : 1);
     }
     int status = 0;

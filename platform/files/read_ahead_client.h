@@ -32,9 +32,9 @@ bool EndReadAhead();
 
 // The enumeration of the folder found in parent as parent's last entry, made from a listing a
 // worker read whole, or the first part of it; null when there is none, and the folder is then
-// the walker's to read. path is then the folder's path in the
-// session, or empty where it has none. A folder taken so needs no descriptor of its own until
-// a subfolder not read ahead must be opened in it (folder_open.h). May throw std::bad_alloc.
+// the walker's to read. path is then the folder's path in the session, or empty where it has
+// none. A folder taken so needs no descriptor of its own until a subfolder not read ahead must
+// be opened in it (folder_open.h). May throw std::bad_alloc.
 std::unique_ptr<Enumeration> TakeReadAhead(Enumeration& parent, const SearchParts& parts,
                                            std::string& path);
 
