@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <new>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -64,10 +65,10 @@ UniqueFd OpenBelow(int root, const char* path) {
                                  Confinement::Beneath));
 }
 
-// The folder that holds the one at path: "" for the root's own subfolders, and for the root.
-std::string_view ParentPath(std::string_view path) {
+// The last name of path, the folder's name in its parent.
+const char* LeafName(const std::string& path) {
     std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+    return path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
 }
 
 } // namespace
@@ -126,6 +127,33 @@ std::string ReadAhead::ChildPath(std::string_view path, std::string_view name) {
     return child;
 }
 
+int ReadAhead::HeldParentCap(std::uint64_t limit) {
+    // The walk keeps an enumeration open per level, and the workers one each while they read.
+    constexpr std::uint64_t kLeft = 128;
+    return limit <= kLeft ? 0 : static_cast<int>(std::min<std::uint64_t>((limit - kLeft) / 4, 256));
+}
+
+bool ReadAhead::RoomToHold() {
+    if (m_heldParents.fetch_add(1, std::memory_order_relaxed) <
+        m_heldParentCap.load(std::memory_order_relaxed))
+        return true;
+    m_heldParents.fetch_sub(1, std::memory_order_relaxed);
+    return false;
+}
+
+ReadAhead::ParentFd ReadAhead::HoldParent(UniqueFd fd) {
+    if (!fd) {
+        m_heldParents.fetch_sub(1, std::memory_order_relaxed);
+        return nullptr;
+    }
+    try {
+        return std::make_shared<const HeldParent>(std::move(fd), m_heldParents);
+    } catch (const std::bad_alloc&) {
+        m_heldParents.fetch_sub(1, std::memory_order_relaxed);
+        throw;
+    }
+}
+
 bool ReadAhead::StartThreads() {
     if (m_wanted < 0)
         m_wanted = DefaultWorkers();
@@ -153,7 +181,10 @@ std::uint64_t ReadAhead::Begin(int fd) {
     // could open none, and none are started.
     if (m_wanted == 0 || ConfinedOpenRefused(fd) || !StartThreads())
         return 0;
+    rlimit limit{};
+    std::uint64_t soft = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 0;
     std::lock_guard lock(m_mutex);
+    m_heldParentCap = HeldParentCap(soft);
     m_root = fd;
     m_session = ++m_lastSession;
     return m_session;
@@ -226,11 +257,14 @@ ReadAhead::Node ReadAhead::MakeSlot(std::string path) {
     return maker.extract(maker.try_emplace(std::move(path)).first);
 }
 
-std::vector<ReadAhead::Node> ReadAhead::ChildSlots(std::string_view path, const Listing& listing) {
+std::vector<ReadAhead::Node> ReadAhead::ChildSlots(std::string_view path, const Listing& listing,
+                                                   const ParentFd& parent) {
     std::vector<Node> slots;
     slots.reserve(listing.descended());
-    ForEachChildPath(path, listing,
-                     [&](std::string child) { slots.push_back(MakeSlot(std::move(child))); });
+    ForEachChildPath(path, listing, [&](std::string child) {
+        slots.push_back(MakeSlot(std::move(child)));
+        slots.back().mapped().parent = parent;
+    });
     return slots;
 }
 
@@ -269,8 +303,13 @@ void ReadAhead::QueueInRoot(std::uint64_t session, std::string_view name) {
         QueueSlot(child, true);
 }
 
-void ReadAhead::Queue(std::uint64_t session, std::string_view path, const Listing& listing) {
-    std::vector<Node> children = ChildSlots(path, listing);
+void ReadAhead::Queue(std::uint64_t session, std::string_view path, const Listing& listing,
+                      int dirfd) {
+    // The root's subfolders are opened in the root itself.
+    ParentFd held;
+    if (dirfd >= 0 && !path.empty() && listing.descended() > 0 && RoomToHold())
+        held = HoldParent(UniqueFd(fcntl(dirfd, F_DUPFD_CLOEXEC, 0)));
+    std::vector<Node> children = ChildSlots(path, listing, held);
     std::lock_guard lock(m_mutex);
     if (!session || session != m_session)
         return;
@@ -355,8 +394,10 @@ void ReadAhead::ForgetBelow(std::vector<std::string> forget, std::unique_lock<st
 }
 
 ReadAhead::Node ReadAhead::Drop(Entry& entry) {
-    if (entry.second.state == State::Pending)
+    if (entry.second.state == State::Pending) {
         entry.second.state = State::Dropped;
+        entry.second.parent.reset();
+    }
     if (entry.second.state == State::Dropped)
         return Node();
     return m_slots.extract(m_slots.find(entry.first));
@@ -422,17 +463,11 @@ void ReadAhead::Work() {
     } catch (const std::bad_alloc&) {
         return;
     }
-    // The last folder read, kept open from one batch to the next with the lock held between:
-    // its subfolders, queued as it was published, are mostly the next ones taken. A worker
-    // waiting or helping holds none, so that ending a session waits only for its reads.
-    OpenParent parent;
     std::unique_lock lock(m_mutex);
     for (;;) {
         auto ready = [&] {
             return m_stopping || !m_examining.empty() || (!m_stack.empty() && m_held < kHeldBudget);
         };
-        if (!ready())
-            parent = {};
         // Each wake-up counts off one of those asked for, also one that finds the work taken
         // and waits again: otherwise the count of workers being woken stays high, and work
         // queued later wakes no idle worker.
@@ -445,7 +480,6 @@ void ReadAhead::Work() {
         if (m_stopping)
             return;
         if (!m_examining.empty()) {
-            parent = {};
             Examining& examining = *m_examining.back();
             ++examining.helpers;
             lock.unlock();
@@ -470,7 +504,8 @@ void ReadAhead::Work() {
             }
             entry->second.state = State::Reading;
             ++m_reading;
-            batch.push_back({entry, nullptr, {}, {}, false, false, false});
+            batch.push_back(
+                {entry, std::move(entry->second.parent), nullptr, {}, {}, false, false, false});
         }
         if (batch.empty())
             continue;
@@ -478,7 +513,7 @@ void ReadAhead::Work() {
         lock.unlock();
         std::size_t published = 0;
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            ReadOne(root, batch, i, parent);
+            ReadOne(root, batch, i);
             // A walker waiting for one of these is told at once.
             if (m_walkerWaits.load(std::memory_order_relaxed) || i + 1 == batch.size()) {
                 lock.lock();
@@ -493,22 +528,24 @@ void ReadAhead::Work() {
     }
 }
 
-UniqueFd ReadAhead::OpenQueued(int root, const std::string& path, const OpenParent& parent) {
-    std::string_view above = ParentPath(path);
-    if (!above.empty() && parent.fd && parent.path == above)
-        return OpenBelow(parent.fd.get(), path.c_str() + above.size() + 1);
+UniqueFd ReadAhead::OpenQueued(int root, const ParentFd& parent, const std::string& path) {
+    if (parent)
+        return OpenBelow(parent->fd(), LeafName(path));
     return OpenBelow(root, path.c_str());
 }
 
 // A read that runs out of memory yields no listing, and the walker reads the folder itself.
-void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, OpenParent& parent) {
+void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
     Read& read = batch[index];
+    // The parent's descriptor is closed once the last of its subfolders is open, or given up.
+    ParentFd parent = std::move(read.parent);
     try {
         read.listing = std::make_unique<Listing>();
         read.read = false;
         if (read.slot().cancel)
             return;
-        UniqueFd fd = OpenQueued(root, read.path(), parent);
+        UniqueFd fd = OpenQueued(root, parent, read.path());
+        parent.reset();
         struct stat st {};
         if (!fd || fstat(fd.get(), &st) != 0 || ChangedThisTick(st))
             return;
@@ -525,29 +562,32 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, O
         }
         if (read.slot().cancel)
             return;
+        // The folder's descriptor is kept for its subfolders to be opened in, each as one name
+        // rather than a path from the root; the root's are opened in the root itself.
+        ParentFd held;
+        auto hold = [&] {
+            if (!held && !read.path().empty() && read.listing->descended() > 0 &&
+                !read.slot().cancel && RoomToHold())
+                held = HoldParent(stream.Release());
+            return held ? held->fd() : stream.fd();
+        };
         // A small folder is examined at once; its subfolders are queued with its listing.
         if (read.listing->size() < kExamineWithHelp) {
             read.listing->Examine(stream.fd(), 0, read.listing->size());
         } else {
-            QueueEarly(read);
-            ExamineAll(read, stream.fd(), batch, index);
-        }
-        // The folder kept open is the one whose subfolders come next: the next of the batch's,
-        // or else this one's, which are queued last. The root's are opened from the root.
-        bool parentServesNext = parent.fd && index + 1 < batch.size() &&
-                                ParentPath(batch[index + 1].path()) == parent.path;
-        if (!parentServesNext && !read.path().empty() && read.listing->descended() > 0 &&
-            !read.slot().cancel) {
-            parent.path = read.path();
-            parent.fd = stream.Release();
+            int dirfd = hold();
+            QueueEarly(read, held);
+            ExamineAll(read, dirfd, batch, index);
         }
         bool foundMore = read.listing->Settle();
         // A listing cut short is handed over as it is: the walker takes its entries from memory
         // and reads the rest of the folder from where the worker's stream stopped.
         read.read = !read.slot().cancel;
         // Subfolders found only by examining them are queued with the listing.
-        if (read.read && (foundMore || !read.queued))
-            read.children = ChildSlots(read.path(), *read.listing);
+        if (read.read && (foundMore || !read.queued)) {
+            hold();
+            read.children = ChildSlots(read.path(), *read.listing, held);
+        }
     } catch (const std::bad_alloc&) {
         read.listing.reset();
         read.children.clear();
@@ -555,8 +595,8 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, O
     }
 }
 
-void ReadAhead::QueueEarly(Read& read) {
-    std::vector<Node> children = ChildSlots(read.path(), *read.listing);
+void ReadAhead::QueueEarly(Read& read, const ParentFd& held) {
+    std::vector<Node> children = ChildSlots(read.path(), *read.listing, held);
     std::lock_guard lock(m_mutex);
     if (read.slot().cancel)
         return;
@@ -598,6 +638,7 @@ void ReadAhead::ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::si
                 Erase(*later.entry);
             } else {
                 later.slot().state = State::Pending;
+                later.slot().parent = std::move(later.parent);
                 m_stack.push_back(later.entry);
             }
             batch.pop_back();
@@ -656,4 +697,7 @@ void ReadAhead::Publish(Read& read) {
     } else {
         slot.state = State::Failed;
     }
+    // Slots of subfolders queued already are freed here, and with them the descriptors they
+    // kept, so that none outlives the session.
+    read.children.clear();
 }

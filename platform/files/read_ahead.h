@@ -7,16 +7,18 @@
 // start, at the folder it is about to walk (BeginEarly), which that walk then takes over; a folder
 // below it is named by its path relative to the root, names joined by '/' ("" is the root itself).
 // The walker queues the subfolders of each listing it holds (the root's are read only once the walk
-// enters a folder below it, unless the session began early); a worker opens a queued folder
-// relative to the root without following a link or leaving the root's mount, lists it whole and
+// enters a folder below it, unless the session began early); a worker opens a queued folder as
+// one name in its parent's descriptor, kept open for its subfolders by whoever read the parent
+// (or by a path from the root where none is kept), without following a link or leaving the
+// root's mount, lists it whole and
 // queues its subfolders in turn, the one a depth-first walk wants first on top: those of a large
 // folder as soon as its names are read, before its entries are examined, which idle workers then
 // share where the disk is slow. The walker, arriving at a folder, mostly finds its listing done.
 //
 // Every call is made on the walker's thread; workers touch only the folders they read and the
-// session's own state. What workers hold is bounded: a few MiB of listings not yet taken, and
-// two descriptors each (the folder being read, and the last one read, kept to open its
-// subfolders in).
+// session's own state. What workers hold is bounded: a few MiB of listings not yet taken, one
+// descriptor each for the folder being read, and the descriptors of folders whose subfolders
+// wait to be read, up to a share of the descriptor limit (HeldParentCap).
 //
 // Memory running out never breaks a session: Queue, QueueInRoot and Discard may throw
 // std::bad_alloc, after which what could not be queued is simply not read ahead (the walker
@@ -100,8 +102,11 @@ public:
     // True while session goes on.
     bool Current(std::uint64_t session);
 
-    // Queues the subfolders that listing, of the folder at path, holds.
-    void Queue(std::uint64_t session, std::string_view path, const Listing& listing);
+    // Queues the subfolders that listing, of the folder at path, holds. dirfd, when not -1, is
+    // the walker's descriptor of that folder: a copy of it is kept for the workers to open the
+    // subfolders in, while the descriptors held leave room for one.
+    void Queue(std::uint64_t session, std::string_view path, const Listing& listing,
+               int dirfd = -1);
     // Queues the root's subfolder name, as the walker's stream of the root meets it: the one
     // met last is read first.
     void QueueInRoot(std::uint64_t session, std::string_view name);
@@ -124,7 +129,36 @@ public:
     // a path can be.
     static std::string ChildPath(std::string_view path, std::string_view name);
 
+    // How many folders' descriptors a session keeps open for their subfolders at most, under
+    // a soft limit on descriptors of limit: a quarter of what the walk and the workers leave,
+    // and no more than 256.
+    static int HeldParentCap(std::uint64_t limit);
+
 private:
+    // A folder's descriptor, kept open while subfolders queued from its listing wait to be read,
+    // so that each is opened as one name in it; the last of them to be read, or forgotten,
+    // closes it. The session counts those open in held.
+    class HeldParent {
+    public:
+        HeldParent(UniqueFd fd, std::atomic<int>& held) : m_fd(std::move(fd)), m_held(held) {}
+        ~HeldParent() { m_held.fetch_sub(1, std::memory_order_relaxed); }
+        HeldParent(const HeldParent&) = delete;
+        HeldParent& operator=(const HeldParent&) = delete;
+        int fd() const { return m_fd.get(); }
+
+    private:
+        UniqueFd m_fd;
+        std::atomic<int>& m_held;
+    };
+    using ParentFd = std::shared_ptr<const HeldParent>;
+    // Takes room for one more descriptor kept for subfolders; false when the session's count
+    // leaves none.
+    bool RoomToHold();
+    // Keeps fd open for the subfolders of the folder it is of, in the room RoomToHold took,
+    // which is given back when fd is not valid (null is returned then) or when the call throws
+    // std::bad_alloc, fd closed.
+    ParentFd HoldParent(UniqueFd fd);
+
     // A folder the walker has taken for itself, or forgotten, while it was still queued: its
     // slot stays until a worker meets it in the queue, so that the queue never holds a slot
     // that is gone.
@@ -134,6 +168,7 @@ private:
         std::atomic<bool> cancel = false;
         std::unique_ptr<Listing> listing;
         Stamp stamp;
+        ParentFd parent; // while pending: the descriptor of the folder that holds it, if kept
     };
 
     using Entry = std::pair<const std::string, Slot>; // a slot and its folder's path
@@ -144,6 +179,7 @@ private:
     // A folder a worker has taken to read.
     struct Read {
         Entry* entry;
+        ParentFd parent; // taken from the slot, until the folder is open
         std::unique_ptr<Listing> listing;
         Stamp stamp;
         std::vector<Node> children; // the slots its listing queues, made before the lock
@@ -165,23 +201,14 @@ private:
         int helpers = 0; // under the lock
     };
 
-    // A folder a worker keeps open, to open the next folders it takes as names in it where
-    // they are its subfolders: one name below an open folder rather than a path from the root.
-    // Every worker closes it before the lock is free with none of its reads going on, so a
-    // session never ends with one open.
-    struct OpenParent {
-        std::string path;
-        UniqueFd fd;
-    };
-
     void Work();
-    void ReadOne(int root, std::vector<Read>& batch, std::size_t index, OpenParent& parent);
+    void ReadOne(int root, std::vector<Read>& batch, std::size_t index);
     // Opens the folder at path below root, without following a link or leaving the root's
-    // mount: as a name in parent when parent holds it.
-    static UniqueFd OpenQueued(int root, const std::string& path, const OpenParent& parent);
+    // mount: as a name in parent where it was kept, otherwise by its path from root.
+    static UniqueFd OpenQueued(int root, const ParentFd& parent, const std::string& path);
     // Queues the subfolders the stream named, so that workers read them while the folder's
-    // own entries are examined.
-    void QueueEarly(Read& read);
+    // own entries are examined, to be opened in held where it is not null.
+    void QueueEarly(Read& read, const ParentFd& held);
     // Examines the listing's entries, with help when there are many; the folders taken with it
     // and not begun are then given back to the queue, so that no walk waits behind it.
     void ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index);
@@ -213,8 +240,9 @@ private:
     static void ForEachChildPath(std::string_view path, const Listing& listing, Visit visit);
     // Those paths, made without the lock, so that the walker waits there less.
     static std::vector<std::string> ChildPaths(std::string_view path, const Listing& listing);
-    // Their slots, made without the lock too.
-    static std::vector<Node> ChildSlots(std::string_view path, const Listing& listing);
+    // Their slots, made without the lock too, each to be opened in parent where it is not null.
+    static std::vector<Node> ChildSlots(std::string_view path, const Listing& listing,
+                                        const ParentFd& parent = nullptr);
     static Node MakeSlot(std::string path);
     // Queues the slots, the lock held. Those of folders queued already stay in children, to be
     // freed once the lock is given up.
@@ -244,7 +272,9 @@ private:
     // that a listing of the root alone sets no worker going.
     std::vector<Entry*> m_dormant;
     bool m_entered = false;
-    std::size_t m_held = 0; // bytes of listings done and not yet taken
+    std::size_t m_held = 0;               // bytes of listings done and not yet taken
+    std::atomic<int> m_heldParents = 0;   // descriptors kept open for subfolders (HeldParent)
+    std::atomic<int> m_heldParentCap = 0; // the session's most of them
     int m_reading = 0;
     int m_idle = 0;   // workers waiting for work
     int m_waking = 0; // of them, those notified and not yet awake

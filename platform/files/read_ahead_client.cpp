@@ -106,7 +106,7 @@ void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, Place p
     e.ahead.listing->ReadFrom(e.stream, ReadAhead::kListingCap);
     // Subfolders that cannot be queued are read by the walker when it gets to them.
     try {
-        ahead.Queue(session, e.ahead.path, *e.ahead.listing);
+        ahead.Queue(session, e.ahead.path, *e.ahead.listing, e.stream.fd());
     } catch (const std::bad_alloc&) {
     }
 }
