@@ -112,6 +112,7 @@ void ReadAhead::SetWorkers(int count) {
 }
 
 int ReadAhead::RunningThreads() {
+    std::lock_guard lock(m_mutex);
     return static_cast<int>(m_threads.size());
 }
 
@@ -154,25 +155,63 @@ ReadAhead::ParentFd ReadAhead::HoldParent(UniqueFd fd) {
     }
 }
 
-bool ReadAhead::StartThreads() {
-    if (m_wanted < 0)
-        m_wanted = DefaultWorkers();
-    // A child made by fork has none of the workers, so they are stopped before it is made; the
-    // parent's next session starts them again.
-    static const bool stopsAtFork =
-        pthread_atfork([] { ReadAhead::Instance().Stop(); }, nullptr, nullptr) == 0;
-    if (!stopsAtFork)
-        return false;
-    while (static_cast<int>(m_threads.size()) < m_wanted) {
+void ReadAhead::StartUpTo(int count) {
+    while (static_cast<int>(m_threads.size()) < count) {
         try {
-            m_threads.emplace_back([this] { Work(); });
+            int index = static_cast<int>(m_threads.size());
+            m_threads.emplace_back([this, index] { Work(index); });
         } catch (const std::system_error&) {
             break;
         } catch (const std::bad_alloc&) {
             break;
         }
     }
+}
+
+bool ReadAhead::StartThreads() {
+    // A child made by fork has none of the workers, so they are stopped before it is made; the
+    // parent's next session starts them again.
+    static const bool stopsAtFork =
+        pthread_atfork([] { ReadAhead::Instance().Stop(); }, nullptr, nullptr) == 0;
+    if (!stopsAtFork)
+        return false;
+    std::lock_guard lock(m_mutex);
+    if (!m_threads.empty())
+        return true;
+    m_grows = m_wanted < 0;
+    m_base = m_grows ? DefaultWorkers() : m_wanted;
+    m_active = m_base;
+    StartUpTo(m_base);
     return !m_threads.empty();
+}
+
+void ReadAhead::ReadTimed(int root, std::vector<Read>& batch, std::size_t index) {
+    auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    auto wallStarted = std::chrono::steady_clock::now();
+    auto cpuStarted = cpuNow();
+    ReadOne(root, batch, index);
+    batch[index].wall = std::chrono::steady_clock::now() - wallStarted;
+    batch[index].cpu = cpuNow() - cpuStarted;
+}
+
+void ReadAhead::Gauge(const Read& read) {
+    if (!m_grows || !read.read || !m_gauge.Count(read.wall, read.cpu))
+        return;
+    int wanted = m_gauge.Wanted();
+    if (wanted > m_active) {
+        StartUpTo(wanted);
+        m_active = static_cast<int>(m_threads.size());
+        m_park.notify_all();
+    } else {
+        // Those numbered above the count finish what they took, and then idle; those waiting
+        // for work leave the idle ones woken for it.
+        m_active = wanted;
+        m_wake.notify_all();
+    }
 }
 
 std::uint64_t ReadAhead::Begin(int fd) {
@@ -185,6 +224,12 @@ std::uint64_t ReadAhead::Begin(int fd) {
     std::uint64_t soft = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 0;
     std::lock_guard lock(m_mutex);
     m_heldParentCap = HeldParentCap(soft);
+    // Each worker reading holds a descriptor; more start only while what the walk, the kept
+    // folders and the workers already running need leaves two for each.
+    std::uint64_t spare = soft > 128 ? (soft - 128) / 2 : 0;
+    int most = static_cast<int>(std::min<std::uint64_t>(kMostWorkers, spare));
+    m_gauge.Reset(m_base, m_grows ? most - m_heldParentCap / 2 : m_base);
+    m_active = std::min(m_active, m_gauge.Wanted());
     m_root = fd;
     m_session = ++m_lastSession;
     return m_session;
@@ -435,14 +480,17 @@ bool ReadAhead::End() {
 
 void ReadAhead::Stop() {
     End();
+    std::vector<std::thread> threads;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
+        threads = std::move(m_threads);
+        m_threads.clear();
     }
     m_wake.notify_all();
-    for (auto& thread : m_threads)
+    m_park.notify_all();
+    for (auto& thread : threads)
         thread.join();
-    m_threads.clear();
     std::lock_guard lock(m_mutex);
     m_stopping = false;
 }
@@ -454,7 +502,7 @@ void ReadAhead::MakeRoom(std::size_t bytes) {
         m_wake.notify_all();
 }
 
-void ReadAhead::Work() {
+void ReadAhead::Work(int index) {
     // The batch's room is made once, so that taking folders to read, with the lock held, never
     // fails half-way; a worker that cannot make it does no work at all.
     std::vector<Read> batch;
@@ -465,6 +513,8 @@ void ReadAhead::Work() {
     }
     std::unique_lock lock(m_mutex);
     for (;;) {
+        // A worker started while reads waited idles once they are quick again.
+        m_park.wait(lock, [&] { return m_stopping || index < m_active; });
         auto ready = [&] {
             return m_stopping || !m_examining.empty() || (!m_stack.empty() && m_held < kHeldBudget);
         };
@@ -472,13 +522,15 @@ void ReadAhead::Work() {
         // and waits again: otherwise the count of workers being woken stays high, and work
         // queued later wakes no idle worker.
         ++m_idle;
-        while (!ready()) {
+        while (!ready() && index < m_active) {
             m_wake.wait(lock);
             m_waking = std::max(0, m_waking - 1);
         }
         --m_idle;
         if (m_stopping)
             return;
+        if (index >= m_active)
+            continue;
         if (!m_examining.empty()) {
             Examining& examining = *m_examining.back();
             ++examining.helpers;
@@ -491,7 +543,7 @@ void ReadAhead::Work() {
         }
         // Several small folders to a turn at the lock, while there are plenty for every worker,
         // keep the walker from waiting there.
-        std::size_t share = m_stack.size() / (2 * static_cast<std::size_t>(m_wanted));
+        std::size_t share = m_stack.size() / (2 * static_cast<std::size_t>(m_active));
         std::size_t take = std::clamp<std::size_t>(share, 1, kBatch);
         batch.clear();
         while (batch.size() < take && !m_stack.empty()) {
@@ -504,8 +556,9 @@ void ReadAhead::Work() {
             }
             entry->second.state = State::Reading;
             ++m_reading;
-            batch.push_back(
-                {entry, std::move(entry->second.parent), nullptr, {}, {}, false, false, false});
+            Read& read = batch.emplace_back();
+            read.entry = entry;
+            read.parent = std::move(entry->second.parent);
         }
         if (batch.empty())
             continue;
@@ -513,12 +566,14 @@ void ReadAhead::Work() {
         lock.unlock();
         std::size_t published = 0;
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            ReadOne(root, batch, i);
+            ReadTimed(root, batch, i);
             // A walker waiting for one of these is told at once.
             if (m_walkerWaits.load(std::memory_order_relaxed) || i + 1 == batch.size()) {
                 lock.lock();
-                for (; published <= i; ++published)
+                for (; published <= i; ++published) {
+                    Gauge(batch[published]);
                     Publish(batch[published]);
+                }
                 if (m_walkerWaits)
                     m_done.notify_all();
                 if (i + 1 < batch.size())

@@ -27,6 +27,7 @@
 // the folder it was reading, so that the walker reads it itself.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,7 @@
 
 #include "platform/base/unique_fd.h"
 #include "platform/files/listing.h"
+#include "platform/files/worker_gauge.h"
 
 class ReadAhead {
 public:
@@ -77,13 +79,15 @@ public:
     ReadAhead& operator=(const ReadAhead&) = delete;
 
     // Stops the workers and sets how many later sessions use; 0 leaves every folder to the
-    // walker, and a negative count chooses by the processors the process may use.
+    // walker, and a negative count chooses by the processors the process may use, and starts
+    // more, up to kMostWorkers, while reads wait (worker_gauge.h).
     void SetWorkers(int count);
+    static constexpr int kMostWorkers = 64;
     // Whether a large listing's entries are always examined together, as they are when its
     // first entries take as long as the disk takes; tests set it, as their folders are always
     // read from memory.
     void SetAlwaysExamineTogether(bool always) { m_alwaysTogether = always; }
-    // The number of worker threads running now.
+    // The number of worker threads running now, those idle as reads are quick among them.
     int RunningThreads();
 
     // Ends the session before and begins one at the folder fd names. The caller keeps fd open
@@ -178,14 +182,17 @@ private:
 
     // A folder a worker has taken to read.
     struct Read {
-        Entry* entry;
+        Entry* entry = nullptr;
         ParentFd parent; // taken from the slot, until the folder is open
         std::unique_ptr<Listing> listing;
         Stamp stamp;
-        std::vector<Node> children; // the slots its listing queues, made before the lock
-        bool read;     // whether the folder was opened and listed, whole or up to the cap
-        bool reserved; // whether it holds room reserved for a large listing
-        bool queued;   // whether the subfolders its stream named were queued before it was done
+        std::vector<Node> children;      // the slots its listing queues, made before the lock
+        std::chrono::nanoseconds wall{}; // the time the read took
+        std::chrono::nanoseconds cpu{};  // of it, on the worker's processor
+        bool read = false;     // whether the folder was opened and listed, whole or up to the cap
+        bool reserved = false; // whether it holds room reserved for a large listing
+        bool queued =
+            false; // whether the subfolders its stream named were queued before it was done
         const std::string& path() const { return entry->first; }
         Slot& slot() const { return entry->second; }
     };
@@ -201,8 +208,17 @@ private:
         int helpers = 0; // under the lock
     };
 
-    void Work();
+    // The worker numbered index (from 0) reads while index is below m_active.
+    void Work(int index);
     void ReadOne(int root, std::vector<Read>& batch, std::size_t index);
+    // ReadOne, timed.
+    void ReadTimed(int root, std::vector<Read>& batch, std::size_t index);
+    // Counts a read's times, and starts or wakes workers, or lets them idle, as the count wanted
+    // changes; the lock held.
+    void Gauge(const Read& read);
+    // Starts workers until count run, or the system refuses more; the lock held, unless no
+    // worker runs yet.
+    void StartUpTo(int count);
     // Opens the folder at path below root, without following a link or leaving the root's
     // mount: as a name in parent where it was kept, otherwise by its path from root.
     static UniqueFd OpenQueued(int root, const ParentFd& parent, const std::string& path);
@@ -255,9 +271,14 @@ private:
     std::condition_variable m_wake;      // work was queued, room was made, or workers must stop
     std::condition_variable m_done;      // a read ended
     std::condition_variable m_helped;    // a helper left an Examining
+    std::condition_variable m_park;      // more workers are wanted, or workers must stop
     std::vector<Examining*> m_examining; // listings with entries left to examine
-    std::vector<std::thread> m_threads;
+    std::vector<std::thread> m_threads;  // under the lock once workers run
     int m_wanted = -1;
+    int m_base = 0;       // the workers started with
+    bool m_grows = false; // whether more start while reads wait
+    int m_active = 0;     // the workers that may read now; the others idle
+    WorkerGauge m_gauge;
     std::atomic<bool> m_alwaysTogether = false;
     bool m_stopping = false;
 
