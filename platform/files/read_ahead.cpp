@@ -224,11 +224,13 @@ std::uint64_t ReadAhead::Begin(int fd) {
     std::uint64_t soft = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 0;
     std::lock_guard lock(m_mutex);
     m_heldParentCap = HeldParentCap(soft);
-    // Each worker reading holds a descriptor; more start only while what the walk, the kept
-    // folders and the workers already running need leaves two for each.
-    std::uint64_t spare = soft > 128 ? (soft - 128) / 2 : 0;
-    int most = static_cast<int>(std::min<std::uint64_t>(kMostWorkers, spare));
-    m_gauge.Reset(m_base, m_grows ? most - m_heldParentCap / 2 : m_base);
+    // Each worker reading holds a descriptor; more start only while what the walk and the kept
+    // folders need leaves two for each.
+    std::uint64_t kept = 128 + static_cast<std::uint64_t>(m_heldParentCap.load());
+    int most = soft > kept
+                   ? static_cast<int>(std::min<std::uint64_t>(kMostWorkers, (soft - kept) / 2))
+                   : 0;
+    m_gauge.Reset(m_base, m_grows ? most : m_base);
     m_active = std::min(m_active, m_gauge.Wanted());
     m_root = fd;
     m_session = ++m_lastSession;
