@@ -202,6 +202,7 @@ void ReadAhead::Gauge(const Read& read) {
     if (!m_grows || !read.read || !m_gauge.Count(read.wall, read.cpu))
         return;
     int wanted = m_gauge.Wanted();
+    m_readsWait.store(wanted > m_base, std::memory_order_relaxed);
     if (wanted > m_active) {
         StartUpTo(wanted);
         m_active = static_cast<int>(m_threads.size());
@@ -232,6 +233,7 @@ std::uint64_t ReadAhead::Begin(int fd) {
                    : 0;
     m_gauge.Reset(m_base, m_grows ? most : m_base);
     m_active = std::min(m_active, m_gauge.Wanted());
+    m_readsWait = false;
     m_root = fd;
     m_session = ++m_lastSession;
     return m_session;
@@ -628,13 +630,19 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
                 held = HoldParent(stream.Release());
             return held ? held->fd() : stream.fd();
         };
-        // A small folder is examined at once; its subfolders are queued with its listing.
-        if (read.listing->size() < kExamineWithHelp) {
-            read.listing->Examine(stream.fd(), 0, read.listing->size());
-        } else {
+        // A small folder is examined at once, its subfolders queued with its listing, unless
+        // reads wait: then, as for a large folder, its subfolders are queued first, so that their
+        // reads wait while its entries are examined.
+        bool large = read.listing->size() >= kExamineWithHelp;
+        if (large || (ReadsWait() && read.listing->descended() > 0)) {
             int dirfd = hold();
             QueueEarly(read, held);
-            ExamineAll(read, dirfd, batch, index);
+            if (large)
+                ExamineAll(read, dirfd, batch, index);
+            else
+                read.listing->Examine(dirfd, 0, read.listing->size());
+        } else {
+            read.listing->Examine(stream.fd(), 0, read.listing->size());
         }
         bool foundMore = read.listing->Settle();
         // A listing cut short is handed over as it is: the walker takes its entries from memory

@@ -89,6 +89,10 @@ public:
     void SetAlwaysExamineTogether(bool always) { m_alwaysTogether = always; }
     // The number of worker threads running now, those idle as reads are quick among them.
     int RunningThreads();
+    // Whether reads wait now, so that more workers read than at the start: a folder's
+    // subfolders are then best queued as soon as its names are read, before its entries are
+    // examined, so that the next level's reads wait alongside.
+    bool ReadsWait() const { return m_readsWait.load(std::memory_order_relaxed); }
 
     // Ends the session before and begins one at the folder fd names. The caller keeps fd open
     // until it ends the session. Returns the session's number, or 0 when none begins (no
@@ -275,9 +279,10 @@ private:
     std::vector<Examining*> m_examining; // listings with entries left to examine
     std::vector<std::thread> m_threads;  // under the lock once workers run
     int m_wanted = -1;
-    int m_base = 0;       // the workers started with
-    bool m_grows = false; // whether more start while reads wait
-    int m_active = 0;     // the workers that may read now; the others idle
+    int m_base = 0;                        // the workers started with
+    bool m_grows = false;                  // whether more start while reads wait
+    int m_active = 0;                      // the workers that may read now; the others idle
+    std::atomic<bool> m_readsWait = false; // whether more than the base may read
     WorkerGauge m_gauge;
     std::atomic<bool> m_alwaysTogether = false;
     bool m_stopping = false;

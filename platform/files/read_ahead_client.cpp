@@ -79,6 +79,15 @@ std::unique_ptr<Listing> TakeListingOfOpened(Enumeration& e, ReadAhead& ahead) {
     return std::move(listing);
 }
 
+// Queues the subfolders of the listing the walker read itself. Those that cannot be queued are
+// read by the walker when it gets to them.
+void QueueListed(ReadAhead& ahead, Enumeration& e) {
+    try {
+        ahead.Queue(e.ahead.session, e.ahead.path, *e.ahead.listing, e.stream.fd());
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 // Places a folder the walker opened itself in the read-ahead, as the place it stands in.
 void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, Place place) {
     ReadAhead& ahead = Ahead();
@@ -102,13 +111,19 @@ void PlaceAhead(Enumeration& e, std::uint64_t session, std::string path, Place p
         if (stale)
             Forget(session, e.ahead.path, *stale);
     }
-    e.ahead.listing = std::make_unique<Listing>();
-    e.ahead.listing->ReadFrom(e.stream, ReadAhead::kListingCap);
-    // Subfolders that cannot be queued are read by the walker when it gets to them.
-    try {
-        ahead.Queue(session, e.ahead.path, *e.ahead.listing, e.stream.fd());
-    } catch (const std::bad_alloc&) {
+    Listing& listing = *(e.ahead.listing = std::make_unique<Listing>());
+    if (!ahead.ReadsWait()) {
+        listing.ReadFrom(e.stream, ReadAhead::kListingCap);
+        QueueListed(ahead, e);
+        return;
     }
+    // Where reads wait, the subfolders are queued as soon as the names are read, so that the
+    // workers read them while the walker examines the folder's own entries.
+    listing.ReadFrom(e.stream, ReadAhead::kListingCap, nullptr, false);
+    QueueListed(ahead, e);
+    listing.Examine(e.stream.fd(), 0, listing.size());
+    if (listing.Settle())
+        QueueListed(ahead, e);
 }
 
 } // namespace
