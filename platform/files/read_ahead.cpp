@@ -65,6 +65,22 @@ UniqueFd OpenBelow(int root, const char* path) {
                                  Confinement::Beneath));
 }
 
+// Appends place, a folder's place among its parent's entries in the walk's order, to order so
+// that comparing orders as strings of bytes compares places in the walk: a parent's order is the
+// beginning of each of its subfolders', which sort after it and before its next sibling. A place
+// below 0xF0 is one byte, any other 0xF0 and four bytes, most significant first.
+void AppendPlace(std::string& order, std::size_t place) {
+    constexpr std::size_t kShort = 0xF0;
+    if (place < kShort) {
+        order += static_cast<char>(place);
+        return;
+    }
+    auto wide = static_cast<std::uint32_t>(std::min<std::size_t>(place, UINT32_MAX));
+    order += static_cast<char>(kShort);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        order += static_cast<char>((wide >> shift) & 0xFF);
+}
+
 // The last name of path, the folder's name in its parent.
 const char* LeafName(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -251,7 +267,7 @@ std::uint64_t ReadAhead::BeginEarly(UniqueFd root) {
     m_entered = true;
     try {
         m_stack.reserve(1);
-        m_stack.push_back(&*m_slots.try_emplace(std::string()).first);
+        Push(&*m_slots.try_emplace(std::string()).first);
     } catch (const std::bad_alloc&) {
         m_slots.clear();
         return m_session;
@@ -280,15 +296,15 @@ void ReadAhead::ForEachChildPath(std::string_view path, const Listing& listing, 
     // The root's subfolders are walked one at a time, the last listed first; any other
     // folder's subfolders depth-first, in their order. A subfolder whose path would be too long
     // is never queued, so it has no path here either.
-    bool firstOnTop = !path.empty();
+    bool lastFirst = path.empty();
     std::size_t n = listing.size();
     for (std::size_t k = 0; k < n; ++k) {
-        ListedEntry entry = listing.at(firstOnTop ? n - 1 - k : k);
+        ListedEntry entry = listing.at(k);
         if (!IsDescended(entry))
             continue;
         std::string child = ChildPath(path, entry.name);
         if (!child.empty())
-            visit(std::move(child));
+            visit(std::move(child), lastFirst ? n - 1 - k : k);
     }
 }
 
@@ -296,7 +312,7 @@ std::vector<std::string> ReadAhead::ChildPaths(std::string_view path, const List
     std::vector<std::string> children;
     children.reserve(listing.descended());
     ForEachChildPath(path, listing,
-                     [&](std::string child) { children.push_back(std::move(child)); });
+                     [&](std::string child, std::size_t) { children.push_back(std::move(child)); });
     return children;
 }
 
@@ -306,15 +322,31 @@ ReadAhead::Node ReadAhead::MakeSlot(std::string path) {
     return maker.extract(maker.try_emplace(std::move(path)).first);
 }
 
-std::vector<ReadAhead::Node> ReadAhead::ChildSlots(std::string_view path, const Listing& listing,
-                                                   const ParentFd& parent) {
+std::vector<ReadAhead::Node> ReadAhead::ChildSlots(std::string_view path, std::string_view order,
+                                                   const Listing& listing, const ParentFd& parent) {
     std::vector<Node> slots;
     slots.reserve(listing.descended());
-    ForEachChildPath(path, listing, [&](std::string child) {
+    ForEachChildPath(path, listing, [&](std::string child, std::size_t place) {
         slots.push_back(MakeSlot(std::move(child)));
-        slots.back().mapped().parent = parent;
+        Slot& slot = slots.back().mapped();
+        slot.parent = parent;
+        slot.order.reserve(order.size() + 5);
+        slot.order = order;
+        AppendPlace(slot.order, place);
     });
     return slots;
+}
+
+void ReadAhead::Push(Entry* entry) {
+    m_stack.push_back(entry);
+    std::push_heap(m_stack.begin(), m_stack.end(), Later{});
+}
+
+ReadAhead::Entry* ReadAhead::Pop() {
+    std::pop_heap(m_stack.begin(), m_stack.end(), Later{});
+    Entry* entry = m_stack.back();
+    m_stack.pop_back();
+    return entry;
 }
 
 void ReadAhead::QueueLocked(std::vector<Node>& children, bool inRoot) {
@@ -332,9 +364,11 @@ void ReadAhead::QueueSlot(Node& child, bool inRoot) {
         child = std::move(queued.node);
         return;
     }
-    queue.push_back(&*queued.position);
-    if (&queue == &m_dormant)
+    if (&queue == &m_dormant) {
+        queue.push_back(&*queued.position);
         return;
+    }
+    Push(&*queued.position);
     // Waking only idle workers, one per folder, saves the walker from a crowd at the lock.
     if (m_idle > m_waking) {
         ++m_waking;
@@ -347,18 +381,22 @@ void ReadAhead::QueueInRoot(std::uint64_t session, std::string_view name) {
     if (path.empty())
         return;
     Node child = MakeSlot(std::move(path));
+    child.mapped().order.reserve(5);
     std::lock_guard lock(m_mutex);
-    if (session && session == m_session)
-        QueueSlot(child, true);
+    if (!session || session != m_session)
+        return;
+    // The one met last is walked first.
+    AppendPlace(child.mapped().order, UINT32_MAX - m_rootMet++);
+    QueueSlot(child, true);
 }
 
-void ReadAhead::Queue(std::uint64_t session, std::string_view path, const Listing& listing,
-                      int dirfd) {
+void ReadAhead::Queue(std::uint64_t session, std::string_view path, std::string_view order,
+                      const Listing& listing, int dirfd) {
     // The root's subfolders are opened in the root itself.
     ParentFd held;
     if (dirfd >= 0 && !path.empty() && listing.descended() > 0 && RoomToHold())
         held = HoldParent(UniqueFd(fcntl(dirfd, F_DUPFD_CLOEXEC, 0)));
-    std::vector<Node> children = ChildSlots(path, listing, held);
+    std::vector<Node> children = ChildSlots(path, order, listing, held);
     std::lock_guard lock(m_mutex);
     if (!session || session != m_session)
         return;
@@ -366,8 +404,8 @@ void ReadAhead::Queue(std::uint64_t session, std::string_view path, const Listin
 }
 
 void ReadAhead::Enter() {
-    // The root's subfolders go beneath whatever is queued already. Without the memory for
-    // that, they stay unread, and the walker reads each itself.
+    // The root's subfolders join whatever is queued already, which they follow in the walk. Without
+    // the memory for that, they stay unread, and the walker reads each itself.
     m_entered = true;
     try {
         m_stack.reserve(m_stack.size() + m_dormant.size());
@@ -375,14 +413,15 @@ void ReadAhead::Enter() {
         m_dormant.clear();
         return;
     }
-    m_stack.insert(m_stack.begin(), m_dormant.begin(), m_dormant.end());
+    for (Entry* entry : m_dormant)
+        Push(entry);
     m_dormant.clear();
     if (!m_stack.empty())
         m_wake.notify_all();
 }
 
 std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::string& path,
-                                         Stamp& stamp) {
+                                         Stamp& stamp, std::string& order) {
     // The slot taken is freed once the lock is given up.
     Node taken;
     std::unique_lock lock(m_mutex);
@@ -396,6 +435,12 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
     // The entry stays where it is while workers queue folders meanwhile.
     Entry& entry = *it;
     Slot& slot = entry.second;
+    // Without the memory to copy it, the walker's own reads are queued as if last among their
+    // siblings.
+    try {
+        order = slot.order;
+    } catch (const std::bad_alloc&) {
+    }
     WaitForRead(lock, [&] { return slot.state != State::Reading; });
     std::unique_ptr<Listing> listing;
     if (slot.state == State::Done) {
@@ -472,6 +517,7 @@ bool ReadAhead::End() {
     m_stack.clear();
     m_dormant.clear();
     m_entered = false;
+    m_rootMet = 0;
     WaitForRead(lock, [&] { return m_reading == 0; });
     // Only now, as workers give back the room they reserved as they finish.
     m_held = 0;
@@ -551,8 +597,7 @@ void ReadAhead::Work(int index) {
         std::size_t take = std::clamp<std::size_t>(share, 1, kBatch);
         batch.clear();
         while (batch.size() < take && !m_stack.empty()) {
-            Entry* entry = m_stack.back();
-            m_stack.pop_back();
+            Entry* entry = Pop();
             if (entry->second.state != State::Pending) {
                 if (entry->second.state == State::Dropped)
                     Erase(*entry);
@@ -651,7 +696,7 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
         // Subfolders found only by examining them are queued with the listing.
         if (read.read && (foundMore || !read.queued)) {
             hold();
-            read.children = ChildSlots(read.path(), *read.listing, held);
+            read.children = ChildSlots(read.path(), read.slot().order, *read.listing, held);
         }
     } catch (const std::bad_alloc&) {
         read.listing.reset();
@@ -661,7 +706,7 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
 }
 
 void ReadAhead::QueueEarly(Read& read, const ParentFd& held) {
-    std::vector<Node> children = ChildSlots(read.path(), *read.listing, held);
+    std::vector<Node> children = ChildSlots(read.path(), read.slot().order, *read.listing, held);
     std::lock_guard lock(m_mutex);
     if (read.slot().cancel)
         return;
@@ -704,7 +749,7 @@ void ReadAhead::ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::si
             } else {
                 later.slot().state = State::Pending;
                 later.slot().parent = std::move(later.parent);
-                m_stack.push_back(later.entry);
+                Push(later.entry);
             }
             batch.pop_back();
         }

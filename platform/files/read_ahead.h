@@ -110,20 +110,23 @@ public:
     // True while session goes on.
     bool Current(std::uint64_t session);
 
-    // Queues the subfolders that listing, of the folder at path, holds. dirfd, when not -1, is
-    // the walker's descriptor of that folder: a copy of it is kept for the workers to open the
+    // Queues the subfolders that listing, of the folder at path, holds; order is the folder's
+    // place in the walk's order, as Take gave it ("" for the root). dirfd, when not -1, is the
+    // walker's descriptor of that folder: a copy of it is kept for the workers to open the
     // subfolders in, while the descriptors held leave room for one.
-    void Queue(std::uint64_t session, std::string_view path, const Listing& listing,
-               int dirfd = -1);
+    void Queue(std::uint64_t session, std::string_view path, std::string_view order,
+               const Listing& listing, int dirfd = -1);
     // Queues the root's subfolder name, as the walker's stream of the root meets it: the one
     // met last is read first.
     void QueueInRoot(std::uint64_t session, std::string_view name);
     // Takes the listing read for the folder at path, waiting while a worker is reading it, with
-    // the stamp of the folder the worker read. A listing taken is complete, or holds the
-    // folder's first kListingCap bytes and the position where the rest begins; it may be as
-    // old as the walk's lead over the workers' reads. Null when none was read: the folder is
-    // then the walker's to read, and no worker reads it.
-    std::unique_ptr<Listing> Take(std::uint64_t session, const std::string& path, Stamp& stamp);
+    // the stamp of the folder the worker read. order is set to the folder's place in the walk's
+    // order where it was queued, listing or not, and left as it was otherwise. A listing taken is
+    // complete, or holds the folder's first kListingCap bytes and the position where the rest
+    // begins; it may be as old as the walk's lead over the workers' reads. Null when none was read:
+    // the folder is then the walker's to read, and no worker reads it.
+    std::unique_ptr<Listing> Take(std::uint64_t session, const std::string& path, Stamp& stamp,
+                                  std::string& order);
     // Forgets whatever was read below the subfolders that listing, of the folder at path,
     // holds: a depth-first walk does not come back to them.
     void Discard(std::uint64_t session, std::string_view path, const Listing& listing);
@@ -177,6 +180,9 @@ private:
         std::unique_ptr<Listing> listing;
         Stamp stamp;
         ParentFd parent; // while pending: the descriptor of the folder that holds it, if kept
+        // Its place in the walk's order: its parent's, then its own place among its parent's
+        // entries, so that the folders the walk reaches first sort first (AppendPlace).
+        std::string order;
     };
 
     using Entry = std::pair<const std::string, Slot>; // a slot and its folder's path
@@ -255,14 +261,15 @@ private:
     static constexpr std::size_t kLargeRoom = kLargeListingCap - kListingCap;
     bool StartThreads();
     // Calls visit with the path of each subfolder that listing, of the folder at path, holds,
-    // in the order they are queued.
+    // and its place among them in the walk's order.
     template <typename Visit>
     static void ForEachChildPath(std::string_view path, const Listing& listing, Visit visit);
     // Those paths, made without the lock, so that the walker waits there less.
     static std::vector<std::string> ChildPaths(std::string_view path, const Listing& listing);
-    // Their slots, made without the lock too, each to be opened in parent where it is not null.
-    static std::vector<Node> ChildSlots(std::string_view path, const Listing& listing,
-                                        const ParentFd& parent = nullptr);
+    // Their slots, made without the lock too, each to be opened in parent where it is not null;
+    // order is the folder's own place in the walk's order.
+    static std::vector<Node> ChildSlots(std::string_view path, std::string_view order,
+                                        const Listing& listing, const ParentFd& parent = nullptr);
     static Node MakeSlot(std::string path);
     // Queues the slots, the lock held. Those of folders queued already stay in children, to be
     // freed once the lock is given up.
@@ -293,7 +300,16 @@ private:
     UniqueFd m_ownRoot;   // the root of a session begun early
     bool m_early = false; // whether the session is still waiting for its walk (BeginEarly)
     std::unordered_map<std::string, Slot> m_slots; // whose entries stay where they are
-    std::vector<Entry*> m_stack;                   // pending folders, the next to read last
+    // Pending folders, a heap whose front is the first in the walk's order (Later).
+    std::vector<Entry*> m_stack;
+    struct Later {
+        bool operator()(const Entry* a, const Entry* b) const {
+            return a->second.order > b->second.order;
+        }
+    };
+    void Push(Entry* entry);
+    Entry* Pop();
+    std::uint32_t m_rootMet = 0; // the root's subfolders QueueInRoot was given
     // The root's subfolders are read only once the walk has entered a folder below the root, so
     // that a listing of the root alone sets no worker going.
     std::vector<Entry*> m_dormant;

@@ -38,7 +38,8 @@ std::unique_ptr<Enumeration> TakenAhead(Enumeration& parent, const SearchParts& 
     // it is what a walk that reached the folder at that moment would have read. So it is taken
     // without looking at the folder again, which on storage with latency would cost the walker
     // a round trip per folder (docs/read-ahead.md).
-    std::unique_ptr<Listing> listing = Ahead().Take(session, path, stamp);
+    std::string& order = parent.ahead.foundOrder;
+    std::unique_ptr<Listing> listing = Ahead().Take(session, path, stamp, order);
     if (!listing)
         return nullptr;
     auto e = std::make_unique<Enumeration>(UniqueFd());
@@ -55,6 +56,7 @@ std::unique_ptr<Enumeration> TakenAhead(Enumeration& parent, const SearchParts& 
     e->ahead.listing = std::move(listing);
     e->ahead.session = session;
     e->ahead.path = std::move(path);
+    e->ahead.order = std::move(order);
     return e;
 }
 
@@ -71,7 +73,7 @@ enum class Place { Root, EarlyRoot, Asked, Ask };
 std::unique_ptr<Listing> TakeListingOfOpened(Enumeration& e, ReadAhead& ahead) {
     ReadAhead::Stamp read;
     auto& listing = e.ahead.listing;
-    listing = ahead.Take(e.ahead.session, e.ahead.path, read);
+    listing = ahead.Take(e.ahead.session, e.ahead.path, read, e.ahead.order);
     struct stat st {};
     if (listing && fstat(e.stream.fd(), &st) == 0 && ReadAhead::Stamp::Of(st) == read &&
         (listing->complete() || e.stream.Seek(listing->resumeAt())))
@@ -83,7 +85,7 @@ std::unique_ptr<Listing> TakeListingOfOpened(Enumeration& e, ReadAhead& ahead) {
 // read by the walker when it gets to them.
 void QueueListed(ReadAhead& ahead, Enumeration& e) {
     try {
-        ahead.Queue(e.ahead.session, e.ahead.path, *e.ahead.listing, e.stream.fd());
+        ahead.Queue(e.ahead.session, e.ahead.path, e.ahead.order, *e.ahead.listing, e.stream.fd());
     } catch (const std::bad_alloc&) {
     }
 }
@@ -134,6 +136,7 @@ bool EndReadAhead() {
 
 std::unique_ptr<Enumeration> TakeReadAhead(Enumeration& parent, const SearchParts& parts,
                                            std::string& path) {
+    parent.ahead.foundOrder.clear();
     // A folder whose name begins with '.' is never queued: the walk does not enter one.
     if (!parent.ahead.session || parent.lastName[0] == '.' || !MatchesEverything(parts.pattern))
         return nullptr;
@@ -145,6 +148,10 @@ std::unique_ptr<Enumeration> TakeReadAhead(Enumeration& parent, const SearchPart
 }
 
 void PlaceInParent(Enumeration& e, const Enumeration& parent, std::string path) {
+    // A folder never queued is walked after those of its siblings that were.
+    e.ahead.order = parent.ahead.foundOrder;
+    if (e.ahead.order.empty())
+        e.ahead.order = parent.ahead.order + '\xFF';
     PlaceAhead(e, parent.ahead.session, std::move(path), Place::Asked);
 }
 

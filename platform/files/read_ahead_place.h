@@ -19,6 +19,11 @@ struct ReadAheadPlace {
     // relative to that session's root.
     std::uint64_t session = 0;
     std::string path;
+    // The folder's place in the walk's order in that session, which its subfolders queued
+    // begin with; and that of the folder last looked up in it and not taken, for the walker to
+    // queue its subfolders with when it reads that folder itself.
+    std::string order;
+    std::string foundOrder;
     // How many of the folders found in this one were looked up in the read-ahead: those are
     // forgotten there already.
     std::size_t lookups = 0;
