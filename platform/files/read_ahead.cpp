@@ -29,6 +29,9 @@ constexpr std::size_t kExamineWithHelp = 2 * kExamineRange;
 // A range examined from memory takes a few hundred microseconds; one that waits for the disk
 // takes several times as long.
 constexpr auto kSlowRange = std::chrono::milliseconds(1);
+// Where reads wait, every entry examined waits a round trip or two: a folder of this many
+// entries or more is examined by as many workers as are free, this many at a turn each.
+constexpr std::size_t kWaitingRange = 8;
 
 // Listings done and waiting for the walker: enough to run far ahead of it, little beside the
 // 64 MiB the whole program may use.
@@ -594,7 +597,9 @@ void ReadAhead::Work(int index) {
         // Several small folders to a turn at the lock, while there are plenty for every worker,
         // keep the walker from waiting there.
         std::size_t share = m_stack.size() / (2 * static_cast<std::size_t>(m_active));
-        std::size_t take = std::clamp<std::size_t>(share, 1, kBatch);
+        // Where reads wait, each folder is taken on its own, as one read after another by the
+        // same worker would keep the walk waiting for the last.
+        std::size_t take = ReadsWait() ? 1 : std::clamp<std::size_t>(share, 1, kBatch);
         batch.clear();
         while (batch.size() < take && !m_stack.empty()) {
             Entry* entry = Pop();
@@ -677,15 +682,17 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
         };
         // A small folder is examined at once, its subfolders queued with its listing, unless
         // reads wait: then, as for a large folder, its subfolders are queued first, so that their
-        // reads wait while its entries are examined.
-        bool large = read.listing->size() >= kExamineWithHelp;
-        if (large || (ReadsWait() && read.listing->descended() > 0)) {
+        // reads wait while its entries are examined, and its entries are examined together.
+        bool wait = ReadsWait();
+        std::size_t size = read.listing->size();
+        bool together = size >= (wait ? 2 * kWaitingRange : kExamineWithHelp);
+        if (together || (wait && read.listing->descended() > 0)) {
             int dirfd = hold();
             QueueEarly(read, held);
-            if (large)
-                ExamineAll(read, dirfd, batch, index);
+            if (together)
+                ExamineAll(read, dirfd, batch, index, wait);
             else
-                read.listing->Examine(dirfd, 0, read.listing->size());
+                read.listing->Examine(dirfd, 0, size);
         } else {
             read.listing->Examine(stream.fd(), 0, read.listing->size());
         }
@@ -716,24 +723,28 @@ void ReadAhead::QueueEarly(Read& read, const ParentFd& held) {
 
 void ReadAhead::ExamineRanges(Examining& examining) {
     for (;;) {
-        std::size_t begin = examining.next.fetch_add(kExamineRange, std::memory_order_relaxed);
+        std::size_t begin = examining.next.fetch_add(examining.range, std::memory_order_relaxed);
         if (begin >= examining.total || examining.cancel->load(std::memory_order_relaxed))
             return;
         examining.listing->Examine(examining.fd, begin,
-                                   std::min(begin + kExamineRange, examining.total));
+                                   std::min(begin + examining.range, examining.total));
     }
 }
 
-void ReadAhead::ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index) {
-    Examining examining{read.listing.get(), fd, &read.slot().cancel, read.listing->size()};
+void ReadAhead::ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index,
+                           bool wait) {
+    Examining examining{read.listing.get(), fd, &read.slot().cancel, read.listing->size(),
+                        wait ? kWaitingRange : kExamineRange};
     // Help costs more than it saves where entries are examined from memory: it is asked for
-    // only when the first range took as long as the disk takes.
-    auto started = std::chrono::steady_clock::now();
-    examining.next = kExamineRange;
-    examining.listing->Examine(fd, 0, kExamineRange);
-    if (!m_alwaysTogether && std::chrono::steady_clock::now() - started < kSlowRange) {
-        ExamineRanges(examining);
-        return;
+    // only when the first range took as long as the disk takes, or when reads wait.
+    if (!wait) {
+        auto started = std::chrono::steady_clock::now();
+        examining.next = kExamineRange;
+        examining.listing->Examine(fd, 0, kExamineRange);
+        if (!m_alwaysTogether && std::chrono::steady_clock::now() - started < kSlowRange) {
+            ExamineRanges(examining);
+            return;
+        }
     }
     {
         std::lock_guard lock(m_mutex);
@@ -755,7 +766,7 @@ void ReadAhead::ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::si
         }
         if (m_walkerWaits)
             m_done.notify_all();
-        std::size_t ranges = examining.total / kExamineRange;
+        std::size_t ranges = examining.total / examining.range;
         for (std::size_t k = 1; k < ranges && m_idle > m_waking; ++k) {
             ++m_waking;
             m_wake.notify_one();

@@ -214,6 +214,7 @@ private:
         int fd;
         const std::atomic<bool>* cancel;
         std::size_t total;
+        std::size_t range; // the entries examined at a turn
         std::atomic<std::size_t> next = 0;
         int helpers = 0; // under the lock
     };
@@ -235,9 +236,10 @@ private:
     // Queues the subfolders the stream named, so that workers read them while the folder's
     // own entries are examined, to be opened in held where it is not null.
     void QueueEarly(Read& read, const ParentFd& held);
-    // Examines the listing's entries, with help when there are many; the folders taken with it
-    // and not begun are then given back to the queue, so that no walk waits behind it.
-    void ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index);
+    // Examines the listing's entries, with help when there are many, or, where reads wait,
+    // with help at once and a few at a turn; the folders taken with it and not begun are then
+    // given back to the queue, so that no walk waits behind it.
+    void ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index, bool wait);
     static void ExamineRanges(Examining& examining);
     // Drops a slot still queued, where it stays for the worker that meets it in the queue, and
     // takes any other out of the table, to be freed once the lock is given up; the lock held.
