@@ -340,6 +340,27 @@ std::vector<ReadAhead::Node> ReadAhead::ChildSlots(std::string_view path, std::s
     return slots;
 }
 
+bool ReadAhead::Hurry(Entry* entry) {
+    if (!ReadsWait())
+        return false;
+    auto at = std::find(m_stack.begin(), m_stack.end(), entry);
+    if (at == m_stack.end())
+        return false;
+    try {
+        m_urgent.reserve(m_urgent.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // Taking one out of the middle of the heap costs a pass over it, little beside a read that
+    // waits.
+    *at = m_stack.back();
+    m_stack.pop_back();
+    std::make_heap(m_stack.begin(), m_stack.end(), Later{});
+    m_urgent.push_back(entry);
+    m_wake.notify_one();
+    return true;
+}
+
 void ReadAhead::Push(Entry* entry) {
     m_stack.push_back(entry);
     std::push_heap(m_stack.begin(), m_stack.end(), Later{});
@@ -438,6 +459,8 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
     // The entry stays where it is while workers queue folders meanwhile.
     Entry& entry = *it;
     Slot& slot = entry.second;
+    if (slot.state == State::Pending && Hurry(&entry))
+        WaitForRead(lock, [&] { return slot.state != State::Pending; });
     // Without the memory to copy it, the walker's own reads are queued as if last among their
     // siblings.
     try {
@@ -518,6 +541,7 @@ bool ReadAhead::End() {
         }
     }
     m_stack.clear();
+    m_urgent.clear();
     m_dormant.clear();
     m_entered = false;
     m_rootMet = 0;
@@ -569,7 +593,8 @@ void ReadAhead::Work(int index) {
         // A worker started while reads waited idles once they are quick again.
         m_park.wait(lock, [&] { return m_stopping || index < m_active; });
         auto ready = [&] {
-            return m_stopping || !m_examining.empty() || (!m_stack.empty() && m_held < kHeldBudget);
+            return m_stopping || !m_urgent.empty() || !m_examining.empty() ||
+                   (!m_stack.empty() && m_held < kHeldBudget);
         };
         // Each wake-up counts off one of those asked for, also one that finds the work taken
         // and waits again: otherwise the count of workers being woken stays high, and work
@@ -584,7 +609,7 @@ void ReadAhead::Work(int index) {
             return;
         if (index >= m_active)
             continue;
-        if (!m_examining.empty()) {
+        if (m_urgent.empty() && !m_examining.empty()) {
             Examining& examining = *m_examining.back();
             ++examining.helpers;
             lock.unlock();
@@ -601,8 +626,10 @@ void ReadAhead::Work(int index) {
         // same worker would keep the walk waiting for the last.
         std::size_t take = ReadsWait() ? 1 : std::clamp<std::size_t>(share, 1, kBatch);
         batch.clear();
-        while (batch.size() < take && !m_stack.empty()) {
-            Entry* entry = Pop();
+        while (batch.size() < take && (!m_urgent.empty() || !m_stack.empty())) {
+            Entry* entry = m_urgent.empty() ? Pop() : m_urgent.back();
+            if (!m_urgent.empty())
+                m_urgent.pop_back();
             if (entry->second.state != State::Pending) {
                 if (entry->second.state == State::Dropped)
                     Erase(*entry);
