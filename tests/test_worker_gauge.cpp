@@ -1,6 +1,6 @@
-// How many workers the read-ahead wants as its reads are timed: the base while reads are quick,
-// more while they wait for storage, never more than the bound, and the base again once reads are
-// quick once more.
+// How many workers the read-ahead wants as its opens are timed: the base while the storage
+// answers quickly, the most the descriptors allow while it waits, never swinging on an open held
+// up now and then, and the base again once the storage is quick once more.
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -13,71 +13,54 @@ namespace {
 
 using std::chrono::microseconds;
 
-// A run of reads, each taking wall of time and cpu of it on the processor.
-struct Reads {
+// A run of opens, one in every of them taking slow and the others quick.
+struct Opens {
     int count;
-    microseconds wall;
-    microseconds cpu;
+    int every;
+    microseconds slow;
+    microseconds quick;
 };
 
 struct GaugeCase {
     const char* name;
     int base;
     int most;
-    std::vector<Reads> reads;
+    std::vector<Opens> opens;
     int wanted;
 };
 
-const microseconds kLocal{20}; // a cached folder on a local disk
-const microseconds kLocalCpu{15};
-const microseconds kNetwork{1500}; // a folder through a share 0.3 ms away
-const microseconds kNetworkCpu{30};
+const microseconds kCached{4};    // a folder a local disk has cached
+const microseconds kShare{400};   // a folder through a share 0.3 ms away
+const microseconds kHeldUp{4000}; // a cached folder whose worker lost its processor meanwhile
+
+const Opens kLocal{500, 1, kCached, kCached};
+const Opens kNetwork{100, 1, kShare, kShare};
 
 const GaugeCase kCases[] = {
-    {"QuickReadsKeepTheBase", 16, 64, {{500, kLocal, kLocalCpu}}, 16},
-    {"ReadsThatWaitGrowToTheBound", 16, 64, {{100, kNetwork, kNetworkCpu}}, 64},
-    {"TwoProcessorsGrowToTheBoundToo", 3, 64, {{100, kNetwork, kNetworkCpu}}, 64},
-    {"ShortWaitsGrowByTheShareOfTheProcessor",
-     3,
-     64,
-     {{200, microseconds(700), microseconds(100)}},
-     21},
-    {"TheDescriptorsBoundTheGrowth", 16, 24, {{100, kNetwork, kNetworkCpu}}, 24},
-    {"TooFewReadsToJudgeKeepTheBase", 4, 64, {{10, kNetwork, kNetworkCpu}}, 4},
-    {"QuickReadsAgainFallBackToTheBase",
-     4,
-     64,
-     {{100, kNetwork, kNetworkCpu}, {200, kLocal, kLocalCpu}},
-     4},
-    {"WaitsBetweenSlowAndQuickKeepTheGrowth",
-     4,
-     64,
-     {{100, kNetwork, kNetworkCpu}, {300, microseconds(330), microseconds(30)}},
-     64},
-    {"OneSlowFolderAmongQuickOnesKeepsTheBase",
-     8,
-     64,
-     {{50, kLocal, kLocalCpu},
-      {1, microseconds(5000), kLocalCpu},
-      {50, kLocal, kLocalCpu},
-      {1, microseconds(5000), kLocalCpu},
-      {50, kLocal, kLocalCpu}},
-     8},
-    {"ABaseAboveTheBoundIsKept", 8, 2, {{100, kNetwork, kNetworkCpu}}, 8},
+    {"QuickOpensKeepTheBase", 16, 64, {kLocal}, 16},
+    {"OpensThatWaitGoToTheMost", 16, 64, {kNetwork}, 64},
+    {"TwoProcessorsGoToTheMostToo", 3, 64, {kNetwork}, 64},
+    {"TheDescriptorsBoundTheGrowth", 16, 24, {kNetwork}, 24},
+    {"TooFewOpensToJudgeKeepTheBase", 4, 64, {{10, 1, kShare, kShare}}, 4},
+    {"QuickOpensAgainFallBackToTheBase", 4, 64, {kNetwork, {200, 1, kCached, kCached}}, 4},
+    {"AQuarterWaitingKeepsTheGrowth", 4, 64, {kNetwork, {400, 4, kShare, kCached}}, 64},
+    {"AQuarterWaitingDoesNotGrowIt", 4, 64, {kLocal, {400, 4, kShare, kCached}}, 4},
+    {"OpensHeldUpNowAndThenKeepTheBase", 8, 64, {{1000, 20, kHeldUp, kCached}}, 8},
+    {"ABaseAboveTheMostIsKept", 8, 2, {kNetwork}, 8},
 };
 
 class Gauge : public ::testing::TestWithParam<GaugeCase> {};
 
-TEST_P(Gauge, WantsTheWorkersItsReadsCallFor) {
+TEST_P(Gauge, WantsTheWorkersItsOpensCallFor) {
     const GaugeCase& c = GetParam();
     WorkerGauge gauge;
     gauge.Reset(c.base, c.most);
     EXPECT_EQ(gauge.Wanted(), c.base);
     int changes = 0;
     int last = gauge.Wanted();
-    for (const Reads& run : c.reads) {
+    for (const Opens& run : c.opens) {
         for (int i = 0; i < run.count; ++i) {
-            bool changed = gauge.Count(run.wall, run.cpu);
+            bool changed = gauge.Count(i % run.every == 0 ? run.slow : run.quick);
             // Count says so exactly when the count wanted changes.
             EXPECT_EQ(changed, gauge.Wanted() != last);
             changes += changed;
@@ -87,8 +70,8 @@ TEST_P(Gauge, WantsTheWorkersItsReadsCallFor) {
         }
     }
     EXPECT_EQ(gauge.Wanted(), c.wanted);
-    // The count does not swing to and fro while the reads stay alike.
-    EXPECT_LE(changes, 2 * static_cast<int>(c.reads.size()));
+    // The count does not swing to and fro while the opens stay alike.
+    EXPECT_LE(changes, static_cast<int>(c.opens.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, Gauge, ::testing::ValuesIn(kCases),
@@ -99,12 +82,12 @@ TEST(GaugeReset, StartsOverAtTheBase) {
     WorkerGauge gauge;
     gauge.Reset(4, 64);
     for (int i = 0; i < 100; ++i)
-        gauge.Count(kNetwork, kNetworkCpu);
+        gauge.Count(kShare);
     ASSERT_EQ(gauge.Wanted(), 64);
     gauge.Reset(4, 64);
     EXPECT_EQ(gauge.Wanted(), 4);
     for (int i = 0; i < 10; ++i)
-        gauge.Count(kNetwork, kNetworkCpu);
+        gauge.Count(kShare);
     EXPECT_EQ(gauge.Wanted(), 4);
 }
 

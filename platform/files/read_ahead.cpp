@@ -84,6 +84,29 @@ void AppendPlace(std::string& order, std::size_t place) {
         order += static_cast<char>((wide >> shift) & 0xFF);
 }
 
+// Times an open for the worker gauge: the time it took when the thread gave up its processor to
+// wait, as it does for a disk or a network; none when it did not, so that a worker that merely
+// lost its processor to another program meanwhile does not pass for storage that waits.
+class OpenTimer {
+public:
+    OpenTimer() : m_switches(VoluntarySwitches()), m_started(std::chrono::steady_clock::now()) {}
+    std::chrono::nanoseconds Waited() const {
+        auto took = std::chrono::steady_clock::now() - m_started;
+        // The least a wait can take, so that a quick open costs no second call.
+        if (took < WorkerGauge::kSlowOpen || VoluntarySwitches() == m_switches)
+            return std::chrono::nanoseconds(1);
+        return took;
+    }
+
+private:
+    static long VoluntarySwitches() {
+        rusage usage{};
+        return getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_nvcsw : 0;
+    }
+    long m_switches;
+    std::chrono::steady_clock::time_point m_started;
+};
+
 // The last name of path, the folder's name in its parent.
 const char* LeafName(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -204,21 +227,8 @@ bool ReadAhead::StartThreads() {
     return !m_threads.empty();
 }
 
-void ReadAhead::ReadTimed(int root, std::vector<Read>& batch, std::size_t index) {
-    auto cpuNow = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-    };
-    auto wallStarted = std::chrono::steady_clock::now();
-    auto cpuStarted = cpuNow();
-    ReadOne(root, batch, index);
-    batch[index].wall = std::chrono::steady_clock::now() - wallStarted;
-    batch[index].cpu = cpuNow() - cpuStarted;
-}
-
 void ReadAhead::Gauge(const Read& read) {
-    if (!m_grows || !read.read || !m_gauge.Count(read.wall, read.cpu))
+    if (!m_grows || read.opening.count() == 0 || !m_gauge.Count(read.opening))
         return;
     int wanted = m_gauge.Wanted();
     m_readsWait.store(wanted > m_base, std::memory_order_relaxed);
@@ -647,7 +657,7 @@ void ReadAhead::Work(int index) {
         lock.unlock();
         std::size_t published = 0;
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            ReadTimed(root, batch, i);
+            ReadOne(root, batch, i);
             // A walker waiting for one of these is told at once.
             if (m_walkerWaits.load(std::memory_order_relaxed) || i + 1 == batch.size()) {
                 lock.lock();
@@ -680,7 +690,9 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
         read.read = false;
         if (read.slot().cancel)
             return;
+        OpenTimer timer;
         UniqueFd fd = OpenQueued(root, parent, read.path());
+        read.opening = timer.Waited();
         parent.reset();
         struct stat st {};
         if (!fd || fstat(fd.get(), &st) != 0 || ChangedThisTick(st))

@@ -196,9 +196,8 @@ private:
         ParentFd parent; // taken from the slot, until the folder is open
         std::unique_ptr<Listing> listing;
         Stamp stamp;
-        std::vector<Node> children;      // the slots its listing queues, made before the lock
-        std::chrono::nanoseconds wall{}; // the time the read took
-        std::chrono::nanoseconds cpu{};  // of it, on the worker's processor
+        std::vector<Node> children;         // the slots its listing queues, made before the lock
+        std::chrono::nanoseconds opening{}; // the time its open took, 0 if none was made
         bool read = false;     // whether the folder was opened and listed, whole or up to the cap
         bool reserved = false; // whether it holds room reserved for a large listing
         bool queued =
@@ -222,10 +221,8 @@ private:
     // The worker numbered index (from 0) reads while index is below m_active.
     void Work(int index);
     void ReadOne(int root, std::vector<Read>& batch, std::size_t index);
-    // ReadOne, timed.
-    void ReadTimed(int root, std::vector<Read>& batch, std::size_t index);
-    // Counts a read's times, and starts or wakes workers, or lets them idle, as the count wanted
-    // changes; the lock held.
+    // Counts the time a read's open took, and starts or wakes workers, or lets them idle, as the
+    // count wanted changes; the lock held.
     void Gauge(const Read& read);
     // Starts workers until count run, or the system refuses more; the lock held, unless no
     // worker runs yet.
