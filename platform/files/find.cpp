@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "platform/files/entry_stat.h"
 #include "platform/files/enumeration.h"
 #include "platform/files/find_statics.h"
 #include "platform/files/folder_open.h"
@@ -42,11 +43,11 @@ bool FillRecord(Enumeration& e, const DirEntry& entry, WIN32_FIND_DATAA* data) {
     bool directory = entry.type == DT_DIR;
     std::int64_t size = 0;
     if (!directory) {
-        struct stat st; // filled by fstatat, read only when it succeeds
-        if (fstatat(e.stream.fd(), entry.name.data(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        EntryStat st;
+        if (!StatEntry(e.stream.fd(), entry.name.data(), st))
             return false;
-        directory = S_ISDIR(st.st_mode);
-        size = directory ? 0 : st.st_size;
+        directory = st.directory;
+        size = directory ? 0 : st.size;
     }
     Fill(e, {entry.name, directory, size}, data);
     return true;

@@ -7,6 +7,8 @@
 #include <new>
 #include <sys/stat.h>
 
+#include "platform/files/entry_stat.h"
+
 namespace {
 
 // A listing is gathered in buffers its thread keeps from one folder to the next, and then
@@ -47,11 +49,11 @@ Listing::Stop Listing::ReadInto(DirStream& stream, std::string& names, std::vect
         bool directory = entry.type == DT_DIR;
         std::int64_t size = 0;
         if (!directory && examine) {
-            struct stat st; // filled by fstatat, read only when it succeeds
-            if (fstatat(stream.fd(), entry.name.data(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            EntryStat st;
+            if (!StatEntry(stream.fd(), entry.name.data(), st))
                 continue;
-            directory = S_ISDIR(st.st_mode);
-            size = directory ? 0 : st.st_size;
+            directory = st.directory;
+            size = directory ? 0 : st.size;
         }
         if (!directory && !examine)
             size = kUnexamined;
@@ -117,14 +119,14 @@ void Listing::Examine(int dirfd, std::size_t begin, std::size_t end) {
         Record& r = m_entries[i];
         if (r.size != kUnexamined)
             continue;
-        struct stat st; // filled by fstatat, read only when it succeeds
-        if (fstatat(dirfd, m_names.data() + r.nameOffset, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        EntryStat st;
+        if (!StatEntry(dirfd, m_names.data() + r.nameOffset, st)) {
             r.size = kGone;
             continue;
         }
-        r.directory = S_ISDIR(st.st_mode);
+        r.directory = st.directory;
         r.examined = true;
-        r.size = r.directory ? 0 : st.st_size;
+        r.size = r.directory ? 0 : st.size;
     }
 }
 

@@ -469,15 +469,17 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
     // The entry stays where it is while workers queue folders meanwhile.
     Entry& entry = *it;
     Slot& slot = entry.second;
-    if (slot.state == State::Pending && Hurry(&entry))
-        WaitForRead(lock, [&] { return slot.state != State::Pending; });
     // Without the memory to copy it, the walker's own reads are queued as if last among their
     // siblings.
     try {
         order = slot.order;
     } catch (const std::bad_alloc&) {
     }
-    WaitForRead(lock, [&] { return slot.state != State::Reading; });
+    if (slot.state == State::Pending && Hurry(&entry))
+        WaitForRead(
+            lock, [&] { return slot.state != State::Pending; }, &entry);
+    WaitForRead(
+        lock, [&] { return slot.state != State::Reading; }, &entry);
     std::unique_ptr<Listing> listing;
     if (slot.state == State::Done) {
         listing = std::move(slot.listing);
@@ -620,7 +622,11 @@ void ReadAhead::Work(int index) {
         if (index >= m_active)
             continue;
         if (m_urgent.empty() && !m_examining.empty()) {
-            Examining& examining = *m_examining.back();
+            // The listing that comes first in the walk's order is the one the walk waits for
+            // soonest.
+            Examining& examining = **std::min_element(
+                m_examining.begin(), m_examining.end(),
+                [](const Examining* a, const Examining* b) { return *a->order < *b->order; });
             ++examining.helpers;
             lock.unlock();
             ExamineRanges(examining);
@@ -661,11 +667,14 @@ void ReadAhead::Work(int index) {
             // A walker waiting for one of these is told at once.
             if (m_walkerWaits.load(std::memory_order_relaxed) || i + 1 == batch.size()) {
                 lock.lock();
+                bool awaited = false;
                 for (; published <= i; ++published) {
-                    Gauge(batch[published]);
-                    Publish(batch[published]);
+                    Read& read = batch[published];
+                    awaited = awaited || !m_awaited || m_awaited == read.entry;
+                    Gauge(read);
+                    Publish(read);
                 }
-                if (m_walkerWaits)
+                if (m_walkerWaits && awaited)
                     m_done.notify_all();
                 if (i + 1 < batch.size())
                     lock.unlock();
@@ -772,8 +781,12 @@ void ReadAhead::ExamineRanges(Examining& examining) {
 
 void ReadAhead::ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index,
                            bool wait) {
-    Examining examining{read.listing.get(), fd, &read.slot().cancel, read.listing->size(),
-                        wait ? kWaitingRange : kExamineRange};
+    Examining examining{read.listing.get(),
+                        fd,
+                        &read.slot().cancel,
+                        read.listing->size(),
+                        wait ? kWaitingRange : kExamineRange,
+                        &read.slot().order};
     // Help costs more than it saves where entries are examined from memory: it is asked for
     // only when the first range took as long as the disk takes, or when reads wait.
     if (!wait) {

@@ -213,7 +213,8 @@ private:
         int fd;
         const std::atomic<bool>* cancel;
         std::size_t total;
-        std::size_t range; // the entries examined at a turn
+        std::size_t range;        // the entries examined at a turn
+        const std::string* order; // the folder's place in the walk's order
         std::atomic<std::size_t> next = 0;
         int helpers = 0; // under the lock
     };
@@ -247,12 +248,17 @@ private:
     // given, it is waited for too.
     void ForgetBelow(std::vector<std::string> forget, std::unique_lock<std::mutex>* lock);
     void Publish(Read& read);
-    // Waits on m_done until done() holds, telling the workers to notify it.
-    template <typename Done> void WaitForRead(std::unique_lock<std::mutex>& lock, Done done) {
+    // Waits on m_done until done() holds, telling the workers to notify it: as they publish
+    // the read of awaited, or any read where awaited is null.
+    template <typename Done>
+    void WaitForRead(std::unique_lock<std::mutex>& lock, Done done,
+                     const Entry* awaited = nullptr) {
+        m_awaited = awaited;
         m_walkerWaits = true;
         m_done.wait(lock, done);
         m_walkerWaits = false;
     }
+    const Entry* m_awaited = nullptr; // under the lock
     // Drops bytes from what is held, waking the workers that waited for room.
     void MakeRoom(std::size_t bytes);
     // Reserves room to read a listing on past kListingCap, if what is held leaves it.
