@@ -10,10 +10,11 @@
 // enters a folder below it, unless the session began early); a worker opens a queued folder as
 // one name in its parent's descriptor, kept open for its subfolders by whoever read the parent
 // (or by a path from the root where none is kept), without following a link or leaving the
-// root's mount, lists it whole and
-// queues its subfolders in turn, the one a depth-first walk wants first on top: those of a large
-// folder as soon as its names are read, before its entries are examined, which idle workers then
-// share where the disk is slow. The walker, arriving at a folder, mostly finds its listing done.
+// root's mount, lists it whole and queues its subfolders in turn, the pending folder the walk
+// reaches first being the next read: those of a large folder as soon as its names are read,
+// before its entries are examined, which idle workers then share where the disk is slow. Where
+// the storage makes reads wait, more workers start (worker_gauge.h). The walker, arriving at a
+// folder, mostly finds its listing done.
 //
 // Every call is made on the walker's thread; workers touch only the folders they read and the
 // session's own state. What workers hold is bounded: a few MiB of listings not yet taken, one
