@@ -351,7 +351,10 @@ std::vector<ReadAhead::Node> ReadAhead::ChildSlots(std::string_view path, std::s
 }
 
 bool ReadAhead::Hurry(Entry* entry) {
-    if (!ReadsWait())
+    // Taking one out of the middle of the heap costs a pass over it, with the lock held: little
+    // beside a read that waits, while the heap is no larger than this.
+    constexpr std::size_t kMostToPass = 4096;
+    if (!ReadsWait() || m_stack.size() > kMostToPass)
         return false;
     auto at = std::find(m_stack.begin(), m_stack.end(), entry);
     if (at == m_stack.end())
@@ -361,8 +364,6 @@ bool ReadAhead::Hurry(Entry* entry) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    // Taking one out of the middle of the heap costs a pass over it, little beside a read that
-    // waits.
     *at = m_stack.back();
     m_stack.pop_back();
     std::make_heap(m_stack.begin(), m_stack.end(), Later{});

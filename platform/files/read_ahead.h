@@ -317,7 +317,8 @@ private:
     Entry* Pop();
     // Where reads wait, moves the pending folder the walker has come to from the queue to
     // m_urgent, for the next worker free to read, with help examining its entries, rather than
-    // the walker reading it alone. False when it is not in the queue, or where reads are quick.
+    // the walker reading it alone. False when it is not in the queue, when the queue is long, or
+    // where reads are quick.
     bool Hurry(Entry* entry);
     std::vector<Entry*> m_urgent; // folders the walker waits for, read before any other
     std::uint32_t m_rootMet = 0;  // the root's subfolders QueueInRoot was given
