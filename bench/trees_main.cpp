@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FOLDER [T1|T2|T3|walk]...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FOLDER [T1|T2|T3|walk|src200k|empty200k|src2m|wide100k|flat5m]...\n", argv[0]);
         return 2;
     }
     std::string base = argv[1];
