@@ -10,8 +10,10 @@
 // served by up to --threads threads (default 128), each of which waits on its own, so that a
 // client that has 64 requests in flight waits about as long as for one.
 //
-// Listings give each entry's type, as a real file system's do, and attributes are the source's
-// own (sizes, types, inode numbers), so that every figure through the mount is the source's.
+// Lookups of names in one folder are answered side by side too (the kernel is asked for parallel
+// directory operations; without them it sends one folder's lookups one at a time). Listings give
+// each entry's type, as a real file system's do, and attributes are the source's own (sizes,
+// types, inode numbers), so that every figure through the mount is the source's.
 // Links are shown as links. Anything that would write is refused (the mount is read-only, and
 // opening a file for writing fails with EROFS).
 
@@ -21,8 +23,9 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <fuse.h>
+#include <fuse_lowlevel.h>
 #include <limits.h>
+#include <pthread.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -45,46 +48,148 @@ static void Wait(void) {
     }
 }
 
-// The mount's path "/a/b" as the source's relative path "a/b", the root as ".".
-static const char* Relative(const char* path) {
-    while (*path == '/')
-        ++path;
-    return *path ? path : ".";
+// --- the nodes the kernel knows -----------------------------------------------------------------
+
+// A file or folder the kernel has looked up and not yet forgotten: its source inode, its path
+// relative to the source (the first it was found by), and how many lookups the kernel holds.
+// Its address is its node id, so a name looked up again gets the same id, as the kernel expects
+// of an entry it revalidates.
+struct Node {
+    dev_t dev;
+    ino_t ino;
+    uint64_t lookups;
+    struct Node* next; // in its bucket
+    char path[];
+};
+
+enum { kBuckets = 1 << 16 };
+static struct Node* g_buckets[kBuckets];
+static pthread_mutex_t g_nodesLock = PTHREAD_MUTEX_INITIALIZER;
+
+static size_t BucketOf(dev_t dev, ino_t ino) {
+    return (size_t)((ino * 0x9E3779B97F4A7C15ull) ^ dev) >> 7 & (kBuckets - 1);
 }
 
-static void* Init(struct fuse_conn_info* conn, struct fuse_config* cfg) {
-    // Listings without readdirplus, so that no attributes arrive ahead of their lookups.
+// The root's path is "."; it is never forgotten.
+static const char* PathOf(fuse_ino_t id) {
+    return id == FUSE_ROOT_ID ? "." : ((const struct Node*)(uintptr_t)id)->path;
+}
+
+// The node of the source inode st, made with path where it is new; one lookup more held.
+static struct Node* Remember(const struct stat* st, const char* path) {
+    size_t b = BucketOf(st->st_dev, st->st_ino);
+    pthread_mutex_lock(&g_nodesLock);
+    struct Node* node = g_buckets[b];
+    while (node && (node->dev != st->st_dev || node->ino != st->st_ino))
+        node = node->next;
+    if (!node) {
+        size_t length = strlen(path);
+        node = malloc(sizeof *node + length + 1);
+        if (node) {
+            node->dev = st->st_dev;
+            node->ino = st->st_ino;
+            node->lookups = 0;
+            memcpy(node->path, path, length + 1);
+            node->next = g_buckets[b];
+            g_buckets[b] = node;
+        }
+    }
+    if (node)
+        ++node->lookups;
+    pthread_mutex_unlock(&g_nodesLock);
+    return node;
+}
+
+static void Forget(fuse_ino_t id, uint64_t count) {
+    if (id == FUSE_ROOT_ID)
+        return;
+    struct Node* node = (struct Node*)(uintptr_t)id;
+    pthread_mutex_lock(&g_nodesLock);
+    node->lookups -= count < node->lookups ? count : node->lookups;
+    if (node->lookups == 0) {
+        struct Node** at = &g_buckets[BucketOf(node->dev, node->ino)];
+        while (*at != node)
+            at = &(*at)->next;
+        *at = node->next;
+        free(node);
+    }
+    pthread_mutex_unlock(&g_nodesLock);
+}
+
+// The path of name in the folder parent, in buffer; false where it is too long.
+static int Join(fuse_ino_t parent, const char* name, char* buffer, size_t size) {
+    const char* base = PathOf(parent);
+    int n = strcmp(base, ".") == 0 ? snprintf(buffer, size, "%s", name)
+                                   : snprintf(buffer, size, "%s/%s", base, name);
+    return n >= 0 && (size_t)n < size;
+}
+
+// --- the operations -----------------------------------------------------------------------------
+
+static void Init(void* data, struct fuse_conn_info* conn) {
+    (void)data;
+    // Listings without readdirplus, so that no attributes arrive ahead of their lookups, and
+    // lookups in one folder side by side.
     conn->want &= ~(unsigned)(FUSE_CAP_READDIRPLUS | FUSE_CAP_READDIRPLUS_AUTO);
-    cfg->entry_timeout = 0;
-    cfg->attr_timeout = 0;
-    cfg->negative_timeout = 0;
-    cfg->ac_attr_timeout_set = 1;
-    cfg->ac_attr_timeout = 0;
-    cfg->kernel_cache = 0;
-    cfg->auto_cache = 0;
-    cfg->direct_io = 1;
-    cfg->use_ino = 1;
-    cfg->readdir_ino = 1;
-    cfg->nullpath_ok = 0;
-    return NULL;
+    if (conn->capable & FUSE_CAP_PARALLEL_DIROPS)
+        conn->want |= FUSE_CAP_PARALLEL_DIROPS;
 }
 
-static int GetAttr(const char* path, struct stat* st, struct fuse_file_info* fi) {
+static void Lookup(fuse_req_t req, fuse_ino_t parent, const char* name) {
+    Wait();
+    char path[PATH_MAX];
+    if (!Join(parent, name, path, sizeof path)) {
+        fuse_reply_err(req, ENAMETOOLONG);
+        return;
+    }
+    struct fuse_entry_param e;
+    memset(&e, 0, sizeof e);
+    if (fstatat(g_source, path, &e.attr, AT_SYMLINK_NOFOLLOW) != 0) {
+        fuse_reply_err(req, errno); // no negative entry is kept: its timeout is zero
+        return;
+    }
+    struct Node* node = Remember(&e.attr, path);
+    if (!node) {
+        fuse_reply_err(req, ENOMEM);
+        return;
+    }
+    e.ino = (fuse_ino_t)(uintptr_t)node;
+    e.attr_timeout = 0;
+    e.entry_timeout = 0;
+    if (fuse_reply_entry(req, &e) != 0)
+        Forget(e.ino, 1); // the kernel did not take it
+}
+
+static void ForgetOne(fuse_req_t req, fuse_ino_t id, uint64_t count) {
+    Forget(id, count);
+    fuse_reply_none(req);
+}
+
+static void ForgetMany(fuse_req_t req, size_t count, struct fuse_forget_data* forgets) {
+    for (size_t i = 0; i < count; ++i)
+        Forget(forgets[i].ino, forgets[i].nlookup);
+    fuse_reply_none(req);
+}
+
+static void GetAttr(fuse_req_t req, fuse_ino_t id, struct fuse_file_info* fi) {
     (void)fi;
     Wait();
-    if (fstatat(g_source, Relative(path), st, AT_SYMLINK_NOFOLLOW) != 0)
-        return -errno;
-    return 0;
+    struct stat st;
+    if (fstatat(g_source, PathOf(id), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        fuse_reply_err(req, errno);
+    else
+        fuse_reply_attr(req, &st, 0);
 }
 
-static int ReadLink(const char* path, char* buffer, size_t size) {
-    if (size == 0)
-        return -EINVAL;
-    ssize_t n = readlinkat(g_source, Relative(path), buffer, size - 1);
-    if (n < 0)
-        return -errno;
-    buffer[n] = '\0';
-    return 0;
+static void ReadLink(fuse_req_t req, fuse_ino_t id) {
+    char target[PATH_MAX];
+    ssize_t n = readlinkat(g_source, PathOf(id), target, sizeof target - 1);
+    if (n < 0) {
+        fuse_reply_err(req, errno);
+        return;
+    }
+    target[n] = '\0';
+    fuse_reply_readlink(req, target);
 }
 
 // An open folder: its stream, and the entry read last with the offset after it, kept for the
@@ -95,104 +200,138 @@ struct Folder {
     off_t offset;
 };
 
-static struct Folder* FolderOf(struct fuse_file_info* fi) {
-    return (struct Folder*)(uintptr_t)fi->fh;
-}
-
-static int OpenDir(const char* path, struct fuse_file_info* fi) {
+static void OpenDir(fuse_req_t req, fuse_ino_t id, struct fuse_file_info* fi) {
     Wait();
-    int fd = openat(g_source, Relative(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return -errno;
-    struct Folder* folder = calloc(1, sizeof *folder);
-    if (!folder) {
-        close(fd);
-        return -ENOMEM;
+    int fd = openat(g_source, PathOf(id), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        fuse_reply_err(req, errno);
+        return;
     }
-    folder->stream = fdopendir(fd);
-    if (!folder->stream) {
-        int error = errno;
+    struct Folder* folder = calloc(1, sizeof *folder);
+    if (!folder || !(folder->stream = fdopendir(fd))) {
+        int error = folder ? errno : ENOMEM;
         close(fd);
         free(folder);
-        return -error;
+        fuse_reply_err(req, error);
+        return;
     }
     // The kernel keeps no copy of the listing: each program that lists the folder asks again.
     fi->cache_readdir = 0;
     fi->keep_cache = 0;
     fi->fh = (uint64_t)(uintptr_t)folder;
-    return 0;
+    if (fuse_reply_open(req, fi) != 0) {
+        closedir(folder->stream);
+        free(folder);
+    }
 }
 
-static int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t offset,
-                   struct fuse_file_info* fi, enum fuse_readdir_flags flags) {
-    (void)path;
-    (void)flags;
+static void ReadDir(fuse_req_t req, fuse_ino_t id, size_t size, off_t offset,
+                    struct fuse_file_info* fi) {
+    (void)id;
     Wait();
-    struct Folder* folder = FolderOf(fi);
+    struct Folder* folder = (struct Folder*)(uintptr_t)fi->fh;
+    char* buffer = malloc(size);
+    if (!buffer) {
+        fuse_reply_err(req, ENOMEM);
+        return;
+    }
     if (offset != folder->offset) {
         seekdir(folder->stream, offset);
         folder->entry = NULL;
         folder->offset = offset;
     }
+    size_t used = 0;
+    int error = 0;
     for (;;) {
         if (!folder->entry) {
             errno = 0;
             folder->entry = readdir(folder->stream);
-            if (!folder->entry)
-                return errno ? -errno : 0;
+            if (!folder->entry) {
+                error = errno;
+                break;
+            }
         }
         struct stat st;
         memset(&st, 0, sizeof st);
         st.st_ino = folder->entry->d_ino;
         st.st_mode = (mode_t)DTTOIF(folder->entry->d_type);
         off_t next = telldir(folder->stream);
-        if (fill(buffer, folder->entry->d_name, &st, next, 0) != 0)
-            return 0; // the kernel's buffer is full; this entry goes first next time
+        size_t needed =
+            fuse_add_direntry(req, buffer + used, size - used, folder->entry->d_name, &st, next);
+        if (needed > size - used)
+            break; // the kernel's buffer is full; this entry goes first next time
+        used += needed;
         folder->entry = NULL;
         folder->offset = next;
     }
+    if (error && used == 0)
+        fuse_reply_err(req, error);
+    else
+        fuse_reply_buf(req, buffer, used);
+    free(buffer);
 }
 
-static int ReleaseDir(const char* path, struct fuse_file_info* fi) {
-    (void)path;
-    struct Folder* folder = FolderOf(fi);
+static void ReleaseDir(fuse_req_t req, fuse_ino_t id, struct fuse_file_info* fi) {
+    (void)id;
+    struct Folder* folder = (struct Folder*)(uintptr_t)fi->fh;
     closedir(folder->stream);
     free(folder);
-    return 0;
+    fuse_reply_err(req, 0);
 }
 
-static int Open(const char* path, struct fuse_file_info* fi) {
-    if ((fi->flags & O_ACCMODE) != O_RDONLY || (fi->flags & (O_TRUNC | O_APPEND | O_CREAT)))
-        return -EROFS;
-    int fd = openat(g_source, Relative(path), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -errno;
+static void Open(fuse_req_t req, fuse_ino_t id, struct fuse_file_info* fi) {
+    if ((fi->flags & O_ACCMODE) != O_RDONLY || (fi->flags & (O_TRUNC | O_APPEND | O_CREAT))) {
+        fuse_reply_err(req, EROFS);
+        return;
+    }
+    int fd = openat(g_source, PathOf(id), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        fuse_reply_err(req, errno);
+        return;
+    }
     fi->direct_io = 1;
     fi->keep_cache = 0;
     fi->fh = (uint64_t)fd;
-    return 0;
+    if (fuse_reply_open(req, fi) != 0)
+        close(fd);
 }
 
-static int Read(const char* path, char* buffer, size_t size, off_t offset,
-                struct fuse_file_info* fi) {
-    (void)path;
+static void Read(fuse_req_t req, fuse_ino_t id, size_t size, off_t offset,
+                 struct fuse_file_info* fi) {
+    (void)id;
+    char* buffer = malloc(size ? size : 1);
+    if (!buffer) {
+        fuse_reply_err(req, ENOMEM);
+        return;
+    }
     ssize_t n = pread((int)fi->fh, buffer, size, offset);
-    return n < 0 ? -errno : (int)n;
+    if (n < 0)
+        fuse_reply_err(req, errno);
+    else
+        fuse_reply_buf(req, buffer, (size_t)n);
+    free(buffer);
 }
 
-static int Release(const char* path, struct fuse_file_info* fi) {
-    (void)path;
+static void Release(fuse_req_t req, fuse_ino_t id, struct fuse_file_info* fi) {
+    (void)id;
     close((int)fi->fh);
-    return 0;
+    fuse_reply_err(req, 0);
 }
 
-static int StatFs(const char* path, struct statvfs* st) {
-    (void)path;
-    return fstatvfs(g_source, st) != 0 ? -errno : 0;
+static void StatFs(fuse_req_t req, fuse_ino_t id) {
+    (void)id;
+    struct statvfs st;
+    if (fstatvfs(g_source, &st) != 0)
+        fuse_reply_err(req, errno);
+    else
+        fuse_reply_statfs(req, &st);
 }
 
-static const struct fuse_operations kOperations = {
+static const struct fuse_lowlevel_ops kOperations = {
     .init = Init,
+    .lookup = Lookup,
+    .forget = ForgetOne,
+    .forget_multi = ForgetMany,
     .getattr = GetAttr,
     .readlink = ReadLink,
     .opendir = OpenDir,
@@ -203,6 +342,8 @@ static const struct fuse_operations kOperations = {
     .release = Release,
     .statfs = StatFs,
 };
+
+// --- the program --------------------------------------------------------------------------------
 
 static int Usage(const char* self) {
     fprintf(stderr,
@@ -259,23 +400,24 @@ int main(int argc, char** argv) {
 
     char* fuseArgv[] = {argv[0], "-o", "ro,fsname=slowfs,subtype=slowfs", NULL};
     struct fuse_args args = FUSE_ARGS_INIT(3, fuseArgv);
-    struct fuse* fs = fuse_new(&args, &kOperations, sizeof kOperations, NULL);
-    if (!fs)
+    struct fuse_session* session = fuse_session_new(&args, &kOperations, sizeof kOperations, NULL);
+    if (!session)
         return 1;
     int status = 1;
-    if (fuse_mount(fs, paths[1]) == 0) {
-        if (fuse_daemonize(foreground) == 0 &&
-            fuse_set_signal_handlers(fuse_get_session(fs)) == 0) {
-            struct fuse_loop_config* loop = fuse_loop_cfg_create();
-            fuse_loop_cfg_set_max_threads(loop, (unsigned)threads);
-            fuse_loop_cfg_set_idle_threads(loop, (unsigned)threads);
-            status = fuse_loop_mt(fs, loop) == 0 ? 0 : 1;
-            fuse_loop_cfg_destroy(loop);
-            fuse_remove_signal_handlers(fuse_get_session(fs));
+    if (fuse_set_signal_handlers(session) == 0) {
+        if (fuse_session_mount(session, paths[1]) == 0) {
+            if (fuse_daemonize(foreground) == 0) {
+                struct fuse_loop_config* loop = fuse_loop_cfg_create();
+                fuse_loop_cfg_set_max_threads(loop, (unsigned)threads);
+                fuse_loop_cfg_set_idle_threads(loop, (unsigned)threads);
+                status = fuse_session_loop_mt(session, loop) == 0 ? 0 : 1;
+                fuse_loop_cfg_destroy(loop);
+            }
+            fuse_session_unmount(session);
         }
-        fuse_unmount(fs);
+        fuse_remove_signal_handlers(session);
     }
-    fuse_destroy(fs);
+    fuse_session_destroy(session);
     close(g_source);
     return status;
 }
