@@ -51,7 +51,12 @@ struct ShapeName {
 constexpr ShapeName kShapeNames[] = {{TreeShape::Walk, "walk"},
                                      {TreeShape::HomeLike, "T1"},
                                      {TreeShape::Wide, "T2"},
-                                     {TreeShape::Flat, "T3"}};
+                                     {TreeShape::Flat, "T3"},
+                                     {TreeShape::Source200k, "src200k"},
+                                     {TreeShape::Empty200k, "empty200k"},
+                                     {TreeShape::Source2M, "src2m"},
+                                     {TreeShape::Wide100k, "wide100k"},
+                                     {TreeShape::Flat5M, "flat5m"}};
 
 std::string_view NameOf(TreeShape shape) {
     for (const ShapeName& s : kShapeNames)
@@ -273,8 +278,88 @@ TreeTotals GenerateFlat(const std::string& root) {
     return totals;
 }
 
+// Nested folders as a source tree has them: the root's ten subfolders, then ten in each of
+// those, level by level, until there are folders in all; each holds filesPerFolder small files.
+// Each parent is opened once and its subfolders and their files are made relative to it.
+TreeTotals GenerateBreadthFirst(const std::string& root, std::uint64_t seed, int folders,
+                                int filesPerFolder) {
+    constexpr int kFanOut = 10;
+    static constexpr const char* kNames[] = {"main.c", "util.h", "notes.txt"};
+    Random rng(seed);
+    TreeTotals totals;
+    std::vector<std::string> level{root};
+    int made = 0;
+    while (made < folders) {
+        std::vector<std::string> next;
+        next.reserve(level.size() * kFanOut);
+        for (const std::string& parent : level) {
+            if (made == folders)
+                break;
+            UniqueFd dir(open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (!dir)
+                Fail("cannot open", parent);
+            for (int i = 0; i < kFanOut && made < folders; ++i, ++made) {
+                std::string name = "dir" + std::to_string(i);
+                if (mkdirat(dir.get(), name.c_str(), 0755) != 0)
+                    Fail("cannot make folder", parent + "/" + name);
+                ++totals.folders;
+                ++totals.entries;
+                for (int j = 0; j < filesPerFolder; ++j) {
+                    std::string file = name + "/" + kNames[j % 3];
+                    auto size = static_cast<std::int64_t>(1 + rng.Below(8192));
+                    UniqueFd fd(openat(dir.get(), file.c_str(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+                    if (!fd || ftruncate(fd.get(), size) != 0)
+                        Fail("cannot make file", parent + "/" + file);
+                    ++totals.files;
+                    ++totals.entries;
+                    totals.bytes += size;
+                }
+                next.push_back(parent + "/" + name);
+            }
+        }
+        level = std::move(next);
+    }
+    return totals;
+}
+
+// Many empty entries directly in the root: folders or empty files, named by serial number.
+TreeTotals GenerateManyEmpty(const std::string& root, int count, bool folders) {
+    TreeTotals totals;
+    UniqueFd dir(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir)
+        Fail("cannot open", root);
+    for (int i = 0; i < count; ++i) {
+        char name[24];
+        std::snprintf(name, sizeof name, folders ? "sub%07d" : "f%07d", i);
+        if (folders) {
+            if (mkdirat(dir.get(), name, 0755) != 0)
+                Fail("cannot make folder", root + "/" + name);
+            ++totals.folders;
+        } else {
+            int fd = openat(dir.get(), name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0)
+                Fail("cannot make file", root + "/" + name);
+            close(fd);
+            ++totals.files;
+        }
+        ++totals.entries;
+    }
+    return totals;
+}
+
 TreeTotals Generate(const std::string& root, TreeShape shape) {
     switch (shape) {
+    case TreeShape::Source200k:
+        return GenerateBreadthFirst(root, 0xC0BB1E10, 200000, 2);
+    case TreeShape::Empty200k:
+        return GenerateBreadthFirst(root, 0xC0BB1E11, 200000, 0);
+    case TreeShape::Source2M:
+        return GenerateBreadthFirst(root, 0xC0BB1E12, 2000000, 2);
+    case TreeShape::Wide100k:
+        return GenerateManyEmpty(root, 100000, true);
+    case TreeShape::Flat5M:
+        return GenerateManyEmpty(root, 5000000, false);
     case TreeShape::HomeLike:
         return GenerateNested(root, kHomeLikeLayout);
     case TreeShape::Wide:

@@ -25,9 +25,23 @@ enum class TreeShape {
     Wide,
     // T3, flat: 200,000 files directly in the folder.
     Flat,
+    // The memory pass's trees, none with dot-names or links, and no files both directly in the
+    // root and below it (so the size total is the bytes' K, however it is split):
+    // src200k, a source tree's shape: 200,000 nested folders, ten to a folder breadth first
+    // (six levels), of two small files each.
+    Source200k,
+    // empty200k: the same 200,000 folders with no files.
+    Empty200k,
+    // src2m: 2,000,000 folders of the first shape (seven levels), 4,000,000 files.
+    Source2M,
+    // wide100k: 100,000 empty immediate subfolders.
+    Wide100k,
+    // flat5m: 5,000,000 empty files directly in the folder.
+    Flat5M,
 };
 
-// The shape a name stands for: "walk", "T1", "T2" or "T3"; nothing for any other name.
+// The shape a name stands for: "walk", "T1", "T2", "T3" or a memory tree's name above; nothing
+// for any other name.
 std::optional<TreeShape> TreeShapeNamed(std::string_view name);
 
 struct TreeTotals {

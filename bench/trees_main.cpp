@@ -1,5 +1,6 @@
 // bench_trees FOLDER [NAME...]: makes bench/compare's fixture trees T1, T2 and T3 (or those
-// named) under FOLDER, each in a subfolder of its name, reusing any already complete. For each it
+// named, among them the memory pass's src200k, empty200k, src2m, wide100k and flat5m) under
+// FOLDER, each in a subfolder of its name, reusing any already complete. For each it
 // prints a line "NAME files bytes folders entries", the totals by the counting rules, so that the
 // script can check the programs it times against what was made.
 
@@ -12,7 +13,9 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FOLDER [T1|T2|T3|walk]...\n", argv[0]);
+        std::fprintf(
+            stderr, "usage: %s FOLDER [T1|T2|T3|walk|src200k|empty200k|src2m|wide100k|flat5m]...\n",
+            argv[0]);
         return 2;
     }
     std::string base = argv[1];
