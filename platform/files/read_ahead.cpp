@@ -29,9 +29,24 @@ constexpr std::size_t kExamineWithHelp = 2 * kExamineRange;
 // takes several times as long.
 constexpr auto kSlowRange = std::chrono::milliseconds(1);
 
-// Listings done and waiting for the walker: enough to run far ahead of it, little beside the
-// 64 MiB the whole program may use.
-constexpr std::size_t kHeldBudget = 16 << 20;
+// Listings done and waiting for the walker, with their slots and the room reserved for those
+// being read: enough to run far ahead of it, little beside the 64 MiB the whole program may use.
+// The slots of folders queued and not yet read have a budget of their own, so that a wide tree's
+// queue never keeps the workers from reading, nor do listings held keep folders from being
+// queued; together they are what the read-ahead holds (docs/read-ahead.md).
+constexpr std::size_t kHeldBudget = 12 << 20;
+constexpr std::size_t kQueuedBudget = 4 << 20;
+
+// What the allocator takes for a block of bytes: with glibc's header, rounded up to 16, and 32
+// at least; about as much elsewhere.
+constexpr std::size_t Allocated(std::size_t bytes) {
+    return std::max<std::size_t>(32, (bytes + sizeof(std::size_t) + 15) & ~std::size_t{15});
+}
+
+// The length of the path ChildPath makes of name in the folder at path.
+std::size_t ChildLength(std::string_view path, std::string_view name) {
+    return path.size() + (path.empty() ? 0 : 1) + name.size();
+}
 
 // One worker more than the processors, so that a disk's queue stays busy even on two, and no
 // more than sixteen. Measured on fifteen processors: a tree the cache has not seen is read in
@@ -176,6 +191,7 @@ std::uint64_t ReadAhead::BeginEarly(UniqueFd root) {
         m_slots.clear();
         return m_session;
     }
+    m_queued += SlotBytes(0);
     m_wake.notify_one();
     return m_session;
 }
@@ -196,7 +212,7 @@ bool ReadAhead::Current(std::uint64_t session) {
 }
 
 template <typename Visit>
-void ReadAhead::ForEachChildPath(std::string_view path, const Listing& listing, Visit visit) {
+void ReadAhead::ForEachChildName(std::string_view path, const Listing& listing, Visit visit) {
     // The root's subfolders are walked one at a time, the last listed first; any other
     // folder's subfolders depth-first, in their order. A subfolder whose path would be too long
     // is never queued, so it has no path here either.
@@ -204,12 +220,14 @@ void ReadAhead::ForEachChildPath(std::string_view path, const Listing& listing, 
     std::size_t n = listing.size();
     for (std::size_t k = 0; k < n; ++k) {
         ListedEntry entry = listing.at(firstOnTop ? n - 1 - k : k);
-        if (!IsDescended(entry))
-            continue;
-        std::string child = ChildPath(path, entry.name);
-        if (!child.empty())
-            visit(std::move(child));
+        if (IsDescended(entry) && path.size() + 1 + entry.name.size() < PATH_MAX)
+            visit(entry.name);
     }
+}
+
+template <typename Visit>
+void ReadAhead::ForEachChildPath(std::string_view path, const Listing& listing, Visit visit) {
+    ForEachChildName(path, listing, [&](std::string_view name) { visit(ChildPath(path, name)); });
 }
 
 std::vector<std::string> ReadAhead::ChildPaths(std::string_view path, const Listing& listing) {
@@ -226,20 +244,68 @@ ReadAhead::Node ReadAhead::MakeSlot(std::string path) {
     return maker.extract(maker.try_emplace(std::move(path)).first);
 }
 
-std::vector<ReadAhead::Node> ReadAhead::ChildSlots(std::string_view path, const Listing& listing) {
+std::size_t ReadAhead::SlotBytes(std::size_t length) {
+    // Its node in the table (the path and the slot, the table's link and the path's hash), the
+    // path's characters where they do not fit in the string itself, and the table's bucket and
+    // the queue's pointer, each with room for its vector's doubling.
+    static const std::size_t kInline = std::string().capacity();
+    std::size_t node = Allocated(sizeof(Entry) + 2 * sizeof(void*));
+    std::size_t chars = length > kInline ? Allocated(length + 1) : 0;
+    return node + chars + 4 * sizeof(void*);
+}
+
+std::size_t ReadAhead::ReserveQueued(std::size_t want) {
+    // Taken without the lock, so that a worker making its children's slots takes it no more
+    // often than it did.
+    std::size_t queued = m_queued.load(std::memory_order_relaxed);
+    std::size_t granted = 0;
+    do {
+        granted = queued < kQueuedBudget ? std::min(want, kQueuedBudget - queued) : 0;
+    } while (granted > 0 &&
+             !m_queued.compare_exchange_weak(queued, queued + granted, std::memory_order_relaxed));
+    return granted;
+}
+
+void ReadAhead::ReleaseQueued(std::size_t bytes) {
+    m_queued.fetch_sub(bytes, std::memory_order_relaxed);
+}
+
+std::size_t ReadAhead::ChildSlotsBytes(std::string_view path, const Listing& listing) {
+    std::size_t bytes = 0;
+    ForEachChildName(path, listing,
+                     [&](std::string_view name) { bytes += SlotBytes(ChildLength(path, name)); });
+    return bytes;
+}
+
+std::vector<ReadAhead::Node> ReadAhead::ChildSlots(std::string_view path, const Listing& listing,
+                                                   QueuedRoom& room) {
+    std::size_t need = ChildSlotsBytes(path, listing);
+    room = QueuedRoom(*this, need);
+    // Where the queue has no room for them all, those queued first, which the walk wants last,
+    // are left to the walker.
+    std::size_t leaveOut = need - room.bytes();
+    std::size_t left = 0;
     std::vector<Node> slots;
-    slots.reserve(listing.descended());
-    ForEachChildPath(path, listing,
-                     [&](std::string child) { slots.push_back(MakeSlot(std::move(child))); });
+    slots.reserve(std::min(listing.descended(), room.bytes() / SlotBytes(0)));
+    ForEachChildName(path, listing, [&](std::string_view name) {
+        if (left < leaveOut)
+            left += SlotBytes(ChildLength(path, name));
+        else
+            slots.push_back(MakeSlot(ChildPath(path, name)));
+    });
     return slots;
 }
 
-void ReadAhead::QueueLocked(std::vector<Node>& children, bool inRoot) {
-    for (Node& child : children)
-        QueueSlot(child, inRoot);
+void ReadAhead::QueueLocked(std::vector<Node>& children, bool inRoot, QueuedRoom& room) {
+    for (Node& child : children) {
+        std::size_t bytes = SlotBytes(child.key().size());
+        if (QueueSlot(child, inRoot))
+            room.Take(bytes);
+    }
+    room.GiveBack();
 }
 
-void ReadAhead::QueueSlot(Node& child, bool inRoot) {
+bool ReadAhead::QueueSlot(Node& child, bool inRoot) {
     std::vector<Entry*>& queue = inRoot && !m_entered ? m_dormant : m_stack;
     // Room in the queue first, so that a slot is never made that the queue does not hold.
     if (queue.size() == queue.capacity())
@@ -247,16 +313,17 @@ void ReadAhead::QueueSlot(Node& child, bool inRoot) {
     auto queued = m_slots.insert(std::move(child));
     if (!queued.inserted) {
         child = std::move(queued.node);
-        return;
+        return false;
     }
     queue.push_back(&*queued.position);
     if (&queue == &m_dormant)
-        return;
+        return true;
     // Waking only idle workers, one per folder, saves the walker from a crowd at the lock.
     if (m_idle > m_waking) {
         ++m_waking;
         m_wake.notify_one();
     }
+    return true;
 }
 
 void ReadAhead::QueueInRoot(std::uint64_t session, std::string_view name) {
@@ -265,16 +332,22 @@ void ReadAhead::QueueInRoot(std::uint64_t session, std::string_view name) {
         return;
     Node child = MakeSlot(std::move(path));
     std::lock_guard lock(m_mutex);
-    if (session && session == m_session)
-        QueueSlot(child, true);
+    if (!session || session != m_session)
+        return;
+    // Without room in the queue, the walker reads the folder itself.
+    std::size_t bytes = SlotBytes(child.key().size());
+    QueuedRoom room(*this, bytes);
+    if (room.bytes() == bytes && QueueSlot(child, true))
+        room.Take(bytes);
 }
 
 void ReadAhead::Queue(std::uint64_t session, std::string_view path, const Listing& listing) {
-    std::vector<Node> children = ChildSlots(path, listing);
+    QueuedRoom room;
+    std::vector<Node> children = ChildSlots(path, listing, room);
     std::lock_guard lock(m_mutex);
     if (!session || session != m_session)
         return;
-    QueueLocked(children, path.empty());
+    QueueLocked(children, path.empty(), room);
 }
 
 void ReadAhead::Enter() {
@@ -359,10 +432,14 @@ ReadAhead::Node ReadAhead::Drop(Entry& entry) {
         entry.second.state = State::Dropped;
     if (entry.second.state == State::Dropped)
         return Node();
+    // A slot done or failed is counted with what is held.
+    MakeRoom(SlotBytes(entry.first.size()));
     return m_slots.extract(m_slots.find(entry.first));
 }
 
 void ReadAhead::Erase(Entry& entry) {
+    // Only a slot still counted in the queue is erased here: dropped, or given up while read.
+    ReleaseQueued(SlotBytes(entry.first.size()));
     m_slots.erase(m_slots.find(entry.first));
 }
 
@@ -385,6 +462,7 @@ bool ReadAhead::End() {
     WaitForRead(lock, [&] { return m_reading == 0; });
     // Only now, as workers give back the room they reserved as they finish.
     m_held = 0;
+    m_queued = 0;
     m_slots.clear();
     m_root = -1;
     m_ownRoot.reset();
@@ -470,7 +548,7 @@ void ReadAhead::Work() {
             }
             entry->second.state = State::Reading;
             ++m_reading;
-            batch.push_back({entry, nullptr, {}, {}, false, false, false});
+            batch.push_back({entry, nullptr, {}, {}, false, 0, false, {}});
         }
         if (batch.empty())
             continue;
@@ -516,13 +594,11 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, O
         DirStream stream(std::move(fd));
         // The names first, and the subfolders among them queued, and only then the entries
         // examined: what lies below is read meanwhile.
-        read.listing->ReadFrom(stream, kListingCap, &read.slot().cancel, false);
+        read.listing->ReadFrom(stream, kUnreservedCap, &read.slot().cancel, false);
         // A large folder is read on, as far as the listings held leave room for, so that the
         // walker's thread has less of it to examine itself.
-        if (!read.listing->complete() && !read.slot().cancel && Reserve()) {
-            read.reserved = true;
-            read.listing->ReadFrom(stream, kLargeListingCap, &read.slot().cancel, false);
-        }
+        if (ReadOn(read, stream, kListingRoom, kListingCap))
+            ReadOn(read, stream, kLargeRoom, kLargeListingCap);
         if (read.slot().cancel)
             return;
         // A small folder is examined at once; its subfolders are queued with its listing.
@@ -547,21 +623,31 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index, O
         read.read = !read.slot().cancel;
         // Subfolders found only by examining them are queued with the listing.
         if (read.read && (foundMore || !read.queued))
-            read.children = ChildSlots(read.path(), *read.listing);
+            read.children = ChildSlots(read.path(), *read.listing, read.childRoom);
     } catch (const std::bad_alloc&) {
         read.listing.reset();
         read.children.clear();
+        read.childRoom.GiveBack();
         read.read = false;
     }
 }
 
+bool ReadAhead::ReadOn(Read& read, DirStream& stream, std::size_t room, std::size_t cap) {
+    if (read.listing->complete() || read.slot().cancel || !Reserve(room))
+        return false;
+    read.reserved += room;
+    read.listing->ReadFrom(stream, cap, &read.slot().cancel, false);
+    return true;
+}
+
 void ReadAhead::QueueEarly(Read& read) {
-    std::vector<Node> children = ChildSlots(read.path(), *read.listing);
+    QueuedRoom room;
+    std::vector<Node> children = ChildSlots(read.path(), *read.listing, room);
     std::lock_guard lock(m_mutex);
     if (read.slot().cancel)
         return;
     read.queued = true;
-    QueueLocked(children, read.path().empty());
+    QueueLocked(children, read.path().empty(), room);
 }
 
 void ReadAhead::ExamineRanges(Examining& examining) {
@@ -616,22 +702,21 @@ void ReadAhead::ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::si
     m_helped.wait(lock, [&] { return examining.helpers == 0; });
 }
 
-bool ReadAhead::Reserve() {
+bool ReadAhead::Reserve(std::size_t room) {
     std::lock_guard lock(m_mutex);
-    if (m_held + kLargeRoom > kHeldBudget)
+    if (m_held + room > kHeldBudget)
         return false;
-    m_held += kLargeRoom;
+    m_held += room;
     return true;
 }
 
 void ReadAhead::Publish(Read& read) {
     Slot& slot = read.slot();
     --m_reading;
-    if (read.reserved) {
-        // The listing itself is counted below, in place of the room it was given.
-        read.reserved = false;
-        MakeRoom(kLargeRoom);
-    }
+    // The listing itself is counted below, in place of the room it was given.
+    MakeRoom(std::exchange(read.reserved, 0));
+    // So is the slot, done, with what is held: no longer in the queue.
+    std::size_t slotBytes = SlotBytes(read.path().size());
     if (slot.cancel) {
         // What was queued below it is not wanted either; without the memory to find it all,
         // some stays held until the session ends.
@@ -644,16 +729,20 @@ void ReadAhead::Publish(Read& read) {
         Erase(*read.entry);
     } else if (read.read && read.listing) {
         slot.stamp = read.stamp;
-        m_held += read.listing->bytes();
+        ReleaseQueued(slotBytes);
+        m_held += read.listing->bytes() + slotBytes;
         slot.listing = std::move(read.listing);
         slot.state = State::Done;
         // Subfolders that cannot be queued are read by the walker when it gets to them.
         try {
-            QueueLocked(read.children, read.path().empty());
+            QueueLocked(read.children, read.path().empty(), read.childRoom);
         } catch (const std::bad_alloc&) {
             read.children.clear();
         }
     } else {
+        ReleaseQueued(slotBytes);
+        m_held += slotBytes;
         slot.state = State::Failed;
     }
+    read.childRoom.GiveBack();
 }

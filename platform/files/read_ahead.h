@@ -14,9 +14,10 @@
 // share where the disk is slow. The walker, arriving at a folder, mostly finds its listing done.
 //
 // Every call is made on the walker's thread; workers touch only the folders they read and the
-// session's own state. What workers hold is bounded: a few MiB of listings not yet taken, and
-// two descriptors each (the folder being read, and the last one read, kept to open its
-// subfolders in).
+// session's own state. What workers hold is bounded: a few MiB of listings not yet taken with
+// their slots, and of folders queued (docs/read-ahead.md says what is counted), and two
+// descriptors each (the folder being read, and the last one read, kept to open its subfolders
+// in). A subfolder the queue has no room for is not read ahead: the walker reads it.
 //
 // Memory running out never breaks a session: Queue, QueueInRoot and Discard may throw
 // std::bad_alloc, after which what could not be queued is simply not read ahead (the walker
@@ -35,6 +36,7 @@
 #include <sys/types.h>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/unique_fd.h"
@@ -141,15 +143,45 @@ private:
     // already, without the lock.
     using Node = std::unordered_map<std::string, Slot>::node_type;
 
+    // Room taken in the queue's budget (ReserveQueued) for slots about to be made, given back
+    // as it goes, but for what the slots queued in it took.
+    class QueuedRoom {
+    public:
+        QueuedRoom() = default;
+        QueuedRoom(ReadAhead& ahead, std::size_t want)
+            : m_ahead(&ahead), m_bytes(ahead.ReserveQueued(want)) {}
+        QueuedRoom(QueuedRoom&& other) noexcept
+            : m_ahead(other.m_ahead), m_bytes(std::exchange(other.m_bytes, 0)) {}
+        QueuedRoom& operator=(QueuedRoom&& other) noexcept {
+            GiveBack();
+            m_ahead = other.m_ahead;
+            m_bytes = std::exchange(other.m_bytes, 0);
+            return *this;
+        }
+        ~QueuedRoom() { GiveBack(); }
+        std::size_t bytes() const { return m_bytes; }
+        // Hands bytes of the room over to a slot queued, which is counted from then on.
+        void Take(std::size_t bytes) { m_bytes -= bytes; }
+        void GiveBack() {
+            if (m_bytes)
+                m_ahead->ReleaseQueued(std::exchange(m_bytes, 0));
+        }
+
+    private:
+        ReadAhead* m_ahead = nullptr;
+        std::size_t m_bytes = 0;
+    };
+
     // A folder a worker has taken to read.
     struct Read {
         Entry* entry;
         std::unique_ptr<Listing> listing;
         Stamp stamp;
         std::vector<Node> children; // the slots its listing queues, made before the lock
-        bool read;     // whether the folder was opened and listed, whole or up to the cap
-        bool reserved; // whether it holds room reserved for a large listing
-        bool queued;   // whether the subfolders its stream named were queued before it was done
+        bool read;            // whether the folder was opened and listed, whole or up to the cap
+        std::size_t reserved; // the room reserved for its listing past kUnreservedCap
+        bool queued; // whether the subfolders its stream named were queued before it was done
+        QueuedRoom childRoom; // the queue's room taken for children, given back by Publish
         const std::string& path() const { return entry->first; }
         Slot& slot() const { return entry->second; }
     };
@@ -176,6 +208,9 @@ private:
 
     void Work();
     void ReadOne(int root, std::vector<Read>& batch, std::size_t index, OpenParent& parent);
+    // Reads a listing not complete on to cap, in room reserved for it within what is held, when
+    // that leaves it. True if it did.
+    bool ReadOn(Read& read, DirStream& stream, std::size_t room, std::size_t cap);
     // Opens the folder at path below root, without following a link or leaving the root's
     // mount: as a name in parent when parent holds it.
     static UniqueFd OpenQueued(int root, const std::string& path, const OpenParent& parent);
@@ -203,23 +238,40 @@ private:
     }
     // Drops bytes from what is held, waking the workers that waited for room.
     void MakeRoom(std::size_t bytes);
-    // Reserves room to read a listing on past kListingCap, if what is held leaves it.
-    bool Reserve();
+    // Reserves room to read a listing on, if what is held leaves it.
+    bool Reserve(std::size_t room);
+    // What a worker reads of a folder before it reserves room for more: about what its thread
+    // gathers a listing in (listing.cpp), which it keeps whatever is held.
+    static constexpr std::size_t kUnreservedCap = 32 << 10;
+    static constexpr std::size_t kListingRoom = kListingCap - kUnreservedCap;
     static constexpr std::size_t kLargeRoom = kLargeListingCap - kListingCap;
+    // The memory a slot takes, beside its listing, for a folder whose path is length bytes long.
+    static std::size_t SlotBytes(std::size_t length);
+    // Takes up to want bytes of the queue's room, without the lock, and returns how many; the
+    // caller gives back, with ReleaseQueued, what no slot queued took.
+    std::size_t ReserveQueued(std::size_t want);
+    void ReleaseQueued(std::size_t bytes);
     bool StartThreads();
-    // Calls visit with the path of each subfolder that listing, of the folder at path, holds,
-    // in the order they are queued.
+    // Calls visit with the name of each subfolder that listing, of the folder at path, holds,
+    // in the order they are queued, and ForEachChildPath with its path.
+    template <typename Visit>
+    static void ForEachChildName(std::string_view path, const Listing& listing, Visit visit);
     template <typename Visit>
     static void ForEachChildPath(std::string_view path, const Listing& listing, Visit visit);
     // Those paths, made without the lock, so that the walker waits there less.
     static std::vector<std::string> ChildPaths(std::string_view path, const Listing& listing);
-    // Their slots, made without the lock too.
-    static std::vector<Node> ChildSlots(std::string_view path, const Listing& listing);
+    // The memory their slots take.
+    static std::size_t ChildSlotsBytes(std::string_view path, const Listing& listing);
+    // Their slots, made without the lock too, in room taken for them in the queue: as many as
+    // it holds, those queued last, which a walk wants first.
+    std::vector<Node> ChildSlots(std::string_view path, const Listing& listing, QueuedRoom& room);
     static Node MakeSlot(std::string path);
-    // Queues the slots, the lock held. Those of folders queued already stay in children, to be
-    // freed once the lock is given up.
-    void QueueLocked(std::vector<Node>& children, bool inRoot);
-    void QueueSlot(Node& child, bool inRoot);
+    // Queues the slots, the lock held, each in the room taken for it, and gives back the room
+    // they did not take (where it throws, room keeps it, for its owner to give back). Those of
+    // folders queued already stay in children, to be freed once the lock is given up.
+    void QueueLocked(std::vector<Node>& children, bool inRoot, QueuedRoom& room);
+    // Whether child was queued; otherwise its folder was queued already.
+    bool QueueSlot(Node& child, bool inRoot);
     // Lets the workers read the root's subfolders.
     void Enter();
 
@@ -244,7 +296,11 @@ private:
     // that a listing of the root alone sets no worker going.
     std::vector<Entry*> m_dormant;
     bool m_entered = false;
-    std::size_t m_held = 0; // bytes of listings done and not yet taken
+    // What listings done and not yet taken hold, with their slots, and the room reserved for
+    // listings being read.
+    std::size_t m_held = 0;
+    // What slots not done hold: queued, being read, or dropped and still in the queue.
+    std::atomic<std::size_t> m_queued = 0;
     int m_reading = 0;
     int m_idle = 0;   // workers waiting for work
     int m_waking = 0; // of them, those notified and not yet awake
