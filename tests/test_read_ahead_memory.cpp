@@ -40,7 +40,7 @@ constexpr std::size_t kHeldAtMost = 20u << 20;
 constexpr int kCounts[] = {1, 20, 20, 500};
 constexpr long kFolders = 1 + 20 + 20 * 20 + 20 * 20 * 500;
 
-void MakeFolders(int dir, int depth) {
+void MakeFolders(int dir, std::size_t depth) {
     for (int i = 0; i < kCounts[depth]; ++i) {
         std::string name = "folder" + std::to_string(i);
         ASSERT_EQ(mkdirat(dir, name.c_str(), 0755), 0);

@@ -36,6 +36,9 @@ constexpr auto kSlowRange = std::chrono::milliseconds(1);
 // queued; together they are what the read-ahead holds (docs/read-ahead.md).
 constexpr std::size_t kHeldBudget = 12 << 20;
 constexpr std::size_t kQueuedBudget = 4 << 20;
+// Workers waiting for room are woken once an eighth of it is free again, not as each listing is
+// taken: a tree of small folders would wake them all for every folder or two.
+constexpr std::size_t kHeldResume = kHeldBudget - kHeldBudget / 8;
 
 // What the allocator takes for a block of bytes: with glibc's header, rounded up to 16, and 32
 // at least; about as much elsewhere.
@@ -318,8 +321,9 @@ bool ReadAhead::QueueSlot(Node& child, bool inRoot) {
     queue.push_back(&*queued.position);
     if (&queue == &m_dormant)
         return true;
-    // Waking only idle workers, one per folder, saves the walker from a crowd at the lock.
-    if (m_idle > m_waking) {
+    // Waking only idle workers, one per folder, saves the walker from a crowd at the lock; while
+    // what is held leaves no room, none would read it.
+    if (m_idle > m_waking && m_held < kHeldBudget) {
         ++m_waking;
         m_wake.notify_one();
     }
@@ -485,9 +489,9 @@ void ReadAhead::Stop() {
 }
 
 void ReadAhead::MakeRoom(std::size_t bytes) {
-    bool full = m_held >= kHeldBudget;
+    bool full = m_held >= kHeldResume;
     m_held -= bytes;
-    if (full && m_held < kHeldBudget)
+    if (full && m_held < kHeldResume)
         m_wake.notify_all();
 }
 
