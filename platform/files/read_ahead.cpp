@@ -11,6 +11,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/files/allocator_arenas.h"
 #include "platform/files/coarse_clock.h"
 #include "platform/files/open_confined.h"
 #include "platform/files/processors.h"
@@ -153,6 +154,8 @@ bool ReadAhead::StartThreads() {
         pthread_atfork([] { ReadAhead::Instance().Stop(); }, nullptr, nullptr) == 0;
     if (!stopsAtFork)
         return false;
+    // Before the first worker allocates, so that what they allocate stays in a few arenas.
+    LimitAllocatorArenas();
     while (static_cast<int>(m_threads.size()) < m_wanted) {
         try {
             m_threads.emplace_back([this] { Work(); });
