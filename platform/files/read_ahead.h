@@ -236,7 +236,8 @@ private:
         m_done.wait(lock, done);
         m_walkerWaits = false;
     }
-    // Drops bytes from what is held, waking the workers that waited for room.
+    // Drops bytes from what is held, waking the workers that waited for room once an eighth of
+    // the budget is free.
     void MakeRoom(std::size_t bytes);
     // Reserves room to read a listing on, if what is held leaves it.
     bool Reserve(std::size_t room);
