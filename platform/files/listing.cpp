@@ -152,5 +152,12 @@ ListedEntry Listing::at(std::size_t i) const {
 }
 
 std::size_t Listing::bytes() const {
-    return m_names.capacity() + m_entries.capacity() * sizeof(Record);
+    // The listing itself and the blocks of its names and records, each with the allocator's
+    // header; names short enough to stay inside the string take no block.
+    constexpr std::size_t kHeader = 2 * sizeof(std::size_t);
+    static const std::size_t kInline = std::string().capacity();
+    std::size_t names = m_names.capacity() > kInline ? m_names.capacity() + 1 + kHeader : 0;
+    std::size_t records =
+        m_entries.capacity() ? m_entries.capacity() * sizeof(Record) + kHeader : 0;
+    return sizeof(Listing) + kHeader + names + records;
 }

@@ -51,7 +51,7 @@ public:
     // Where the folder's stream stood when an incomplete listing stopped: the rest of the
     // folder is read from there.
     off_t resumeAt() const { return m_resumeAt; }
-    // The memory the listing holds, roughly.
+    // The memory the listing takes, roughly: its own object and its names' and records' room.
     std::size_t bytes() const;
 
 private:

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/files/allocator_arenas.h"
 #include "platform/files/coarse_clock.h"
 #include "platform/files/open_confined.h"
 #include "platform/files/processors.h"
@@ -33,9 +34,27 @@ constexpr auto kSlowRange = std::chrono::milliseconds(1);
 // entries or more is examined by as many workers as are free, this many at a turn each.
 constexpr std::size_t kWaitingRange = 8;
 
-// Listings done and waiting for the walker: enough to run far ahead of it, little beside the
-// 64 MiB the whole program may use.
-constexpr std::size_t kHeldBudget = 16 << 20;
+// Listings done and waiting for the walker, with their slots and the room reserved for those
+// being read: enough to run far ahead of it, little beside the 64 MiB the whole program may use.
+// The slots of folders queued and not yet read have a budget of their own, so that a wide tree's
+// queue never keeps the workers from reading, nor do listings held keep folders from being
+// queued; together they are what the read-ahead holds (docs/read-ahead.md).
+constexpr std::size_t kHeldBudget = 12 << 20;
+constexpr std::size_t kQueuedBudget = 4 << 20;
+// Workers waiting for room are woken once an eighth of it is free again, not as each listing is
+// taken: a tree of small folders would wake them all for every folder or two.
+constexpr std::size_t kHeldResume = kHeldBudget - kHeldBudget / 8;
+
+// What the allocator takes for a block of bytes: with glibc's header, rounded up to 16, and 32
+// at least; about as much elsewhere.
+constexpr std::size_t Allocated(std::size_t bytes) {
+    return std::max<std::size_t>(32, (bytes + sizeof(std::size_t) + 15) & ~std::size_t{15});
+}
+
+// The length of the path ChildPath makes of name in the folder at path.
+std::size_t ChildLength(std::string_view path, std::string_view name) {
+    return path.size() + (path.empty() ? 0 : 1) + name.size();
+}
 
 // One worker more than the processors, so that a disk's queue stays busy even on two, and no
 // more than sixteen. Measured on fifteen processors: a tree the cache has not seen is read in
@@ -220,6 +239,8 @@ bool ReadAhead::StartThreads() {
     std::lock_guard lock(m_mutex);
     if (!m_threads.empty())
         return true;
+    // Before the first worker allocates, so that what they allocate stays in a few arenas.
+    LimitAllocatorArenas();
     m_grows = m_wanted < 0;
     m_base = m_grows ? DefaultWorkers() : m_wanted;
     m_active = m_base;
@@ -285,6 +306,7 @@ std::uint64_t ReadAhead::BeginEarly(UniqueFd root) {
         m_slots.clear();
         return m_session;
     }
+    m_queued += SlotBytes(0);
     m_wake.notify_one();
     return m_session;
 }
@@ -305,20 +327,24 @@ bool ReadAhead::Current(std::uint64_t session) {
 }
 
 template <typename Visit>
-void ReadAhead::ForEachChildPath(std::string_view path, const Listing& listing, Visit visit) {
+void ReadAhead::ForEachChildName(std::string_view path, const Listing& listing, Visit visit) {
     // The root's subfolders are walked one at a time, the last listed first; any other
     // folder's subfolders depth-first, in their order. A subfolder whose path would be too long
     // is never queued, so it has no path here either.
     bool lastFirst = path.empty();
     std::size_t n = listing.size();
     for (std::size_t k = 0; k < n; ++k) {
-        ListedEntry entry = listing.at(k);
-        if (!IsDescended(entry))
-            continue;
-        std::string child = ChildPath(path, entry.name);
-        if (!child.empty())
-            visit(std::move(child), lastFirst ? n - 1 - k : k);
+        ListedEntry entry = listing.at(lastFirst ? n - 1 - k : k);
+        if (IsDescended(entry) && path.size() + 1 + entry.name.size() < PATH_MAX)
+            visit(entry.name, k);
     }
+}
+
+template <typename Visit>
+void ReadAhead::ForEachChildPath(std::string_view path, const Listing& listing, Visit visit) {
+    ForEachChildName(path, listing, [&](std::string_view name, std::size_t place) {
+        visit(ChildPath(path, name), place);
+    });
 }
 
 std::vector<std::string> ReadAhead::ChildPaths(std::string_view path, const Listing& listing) {
@@ -335,12 +361,57 @@ ReadAhead::Node ReadAhead::MakeSlot(std::string path) {
     return maker.extract(maker.try_emplace(std::move(path)).first);
 }
 
+std::size_t ReadAhead::SlotBytes(std::size_t length) {
+    // Its node in the table (the path and the slot, the table's link and the path's hash), the
+    // path's characters where they do not fit in the string itself, and the table's bucket and
+    // the queue's pointer, each with room for its vector's doubling.
+    static const std::size_t kInline = std::string().capacity();
+    std::size_t node = Allocated(sizeof(Entry) + 2 * sizeof(void*));
+    std::size_t chars = length > kInline ? Allocated(length + 1) : 0;
+    return node + chars + 4 * sizeof(void*);
+}
+
+std::size_t ReadAhead::ReserveQueued(std::size_t want) {
+    // Taken without the lock, so that a worker making its children's slots takes it no more
+    // often than it did.
+    std::size_t queued = m_queued.load(std::memory_order_relaxed);
+    std::size_t granted = 0;
+    do {
+        granted = queued < kQueuedBudget ? std::min(want, kQueuedBudget - queued) : 0;
+    } while (granted > 0 &&
+             !m_queued.compare_exchange_weak(queued, queued + granted, std::memory_order_relaxed));
+    return granted;
+}
+
+void ReadAhead::ReleaseQueued(std::size_t bytes) {
+    m_queued.fetch_sub(bytes, std::memory_order_relaxed);
+}
+
+std::size_t ReadAhead::ChildSlotsBytes(std::string_view path, const Listing& listing) {
+    std::size_t bytes = 0;
+    ForEachChildName(path, listing, [&](std::string_view name, std::size_t) {
+        bytes += SlotBytes(ChildLength(path, name));
+    });
+    return bytes;
+}
+
 std::vector<ReadAhead::Node> ReadAhead::ChildSlots(std::string_view path, std::string_view order,
-                                                   const Listing& listing, const ParentFd& parent) {
+                                                   const Listing& listing, QueuedRoom& room,
+                                                   const ParentFd& parent) {
+    room = QueuedRoom(*this, ChildSlotsBytes(path, listing));
+    // Where the queue has no room for them all, those the walk reaches last are left to the
+    // walker.
+    std::size_t used = 0;
+    bool full = false;
     std::vector<Node> slots;
-    slots.reserve(listing.descended());
-    ForEachChildPath(path, listing, [&](std::string child, std::size_t place) {
-        slots.push_back(MakeSlot(std::move(child)));
+    slots.reserve(std::min(listing.descended(), room.bytes() / SlotBytes(0)));
+    ForEachChildName(path, listing, [&](std::string_view name, std::size_t place) {
+        std::size_t bytes = SlotBytes(ChildLength(path, name));
+        full = full || used + bytes > room.bytes();
+        if (full)
+            return;
+        used += bytes;
+        slots.push_back(MakeSlot(ChildPath(path, name)));
         Slot& slot = slots.back().mapped();
         slot.parent = parent;
         slot.order.reserve(order.size() + 5);
@@ -384,12 +455,16 @@ ReadAhead::Entry* ReadAhead::Pop() {
     return entry;
 }
 
-void ReadAhead::QueueLocked(std::vector<Node>& children, bool inRoot) {
-    for (Node& child : children)
-        QueueSlot(child, inRoot);
+void ReadAhead::QueueLocked(std::vector<Node>& children, bool inRoot, QueuedRoom& room) {
+    for (Node& child : children) {
+        std::size_t bytes = SlotBytes(child.key().size());
+        if (QueueSlot(child, inRoot))
+            room.Take(bytes);
+    }
+    room.GiveBack();
 }
 
-void ReadAhead::QueueSlot(Node& child, bool inRoot) {
+bool ReadAhead::QueueSlot(Node& child, bool inRoot) {
     std::vector<Entry*>& queue = inRoot && !m_entered ? m_dormant : m_stack;
     // Room in the queue first, so that a slot is never made that the queue does not hold.
     if (queue.size() == queue.capacity())
@@ -397,18 +472,20 @@ void ReadAhead::QueueSlot(Node& child, bool inRoot) {
     auto queued = m_slots.insert(std::move(child));
     if (!queued.inserted) {
         child = std::move(queued.node);
-        return;
+        return false;
     }
     if (&queue == &m_dormant) {
         queue.push_back(&*queued.position);
-        return;
+        return true;
     }
     Push(&*queued.position);
-    // Waking only idle workers, one per folder, saves the walker from a crowd at the lock.
-    if (m_idle > m_waking) {
+    // Waking only idle workers, one per folder, saves the walker from a crowd at the lock; while
+    // what is held leaves no room, none would read it.
+    if (m_idle > m_waking && m_held < kHeldBudget) {
         ++m_waking;
         m_wake.notify_one();
     }
+    return true;
 }
 
 void ReadAhead::QueueInRoot(std::uint64_t session, std::string_view name) {
@@ -420,9 +497,13 @@ void ReadAhead::QueueInRoot(std::uint64_t session, std::string_view name) {
     std::lock_guard lock(m_mutex);
     if (!session || session != m_session)
         return;
-    // The one met last is walked first.
+    // The one met last is walked first. Without room in the queue, the walker reads the folder
+    // itself.
     AppendPlace(child.mapped().order, UINT32_MAX - m_rootMet++);
-    QueueSlot(child, true);
+    std::size_t bytes = SlotBytes(child.key().size());
+    QueuedRoom room(*this, bytes);
+    if (room.bytes() == bytes && QueueSlot(child, true))
+        room.Take(bytes);
 }
 
 void ReadAhead::Queue(std::uint64_t session, std::string_view path, std::string_view order,
@@ -431,11 +512,12 @@ void ReadAhead::Queue(std::uint64_t session, std::string_view path, std::string_
     ParentFd held;
     if (dirfd >= 0 && !path.empty() && listing.descended() > 0 && RoomToHold())
         held = HoldParent(UniqueFd(fcntl(dirfd, F_DUPFD_CLOEXEC, 0)));
-    std::vector<Node> children = ChildSlots(path, order, listing, held);
+    QueuedRoom room;
+    std::vector<Node> children = ChildSlots(path, order, listing, room, held);
     std::lock_guard lock(m_mutex);
     if (!session || session != m_session)
         return;
-    QueueLocked(children, path.empty());
+    QueueLocked(children, path.empty(), room);
 }
 
 void ReadAhead::Enter() {
@@ -533,10 +615,14 @@ ReadAhead::Node ReadAhead::Drop(Entry& entry) {
     }
     if (entry.second.state == State::Dropped)
         return Node();
+    // A slot done or failed is counted with what is held.
+    MakeRoom(SlotBytes(entry.first.size()));
     return m_slots.extract(m_slots.find(entry.first));
 }
 
 void ReadAhead::Erase(Entry& entry) {
+    // Only a slot still counted in the queue is erased here: dropped, or given up while read.
+    ReleaseQueued(SlotBytes(entry.first.size()));
     m_slots.erase(m_slots.find(entry.first));
 }
 
@@ -561,6 +647,7 @@ bool ReadAhead::End() {
     WaitForRead(lock, [&] { return m_reading == 0; });
     // Only now, as workers give back the room they reserved as they finish.
     m_held = 0;
+    m_queued = 0;
     m_slots.clear();
     m_root = -1;
     m_ownRoot.reset();
@@ -586,9 +673,9 @@ void ReadAhead::Stop() {
 }
 
 void ReadAhead::MakeRoom(std::size_t bytes) {
-    bool full = m_held >= kHeldBudget;
+    bool full = m_held >= kHeldResume;
     m_held -= bytes;
-    if (full && m_held < kHeldBudget)
+    if (full && m_held < kHeldResume)
         m_wake.notify_all();
 }
 
@@ -606,7 +693,7 @@ void ReadAhead::Work(int index) {
         // A worker started while reads waited idles once they are quick again.
         m_park.wait(lock, [&] { return m_stopping || index < m_active; });
         auto ready = [&] {
-            return m_stopping || !m_urgent.empty() || !m_examining.empty() ||
+            return m_stopping || !m_urgent.empty() || ToHelp() ||
                    (!m_stack.empty() && m_held < kHeldBudget);
         };
         // Each wake-up counts off one of those asked for, also one that finds the work taken
@@ -622,12 +709,9 @@ void ReadAhead::Work(int index) {
             return;
         if (index >= m_active)
             continue;
-        if (m_urgent.empty() && !m_examining.empty()) {
-            // The listing that comes first in the walk's order is the one the walk waits for
-            // soonest.
-            Examining& examining = **std::min_element(
-                m_examining.begin(), m_examining.end(),
-                [](const Examining* a, const Examining* b) { return *a->order < *b->order; });
+        Examining* help = m_urgent.empty() ? ToHelp() : nullptr;
+        if (help) {
+            Examining& examining = *help;
             ++examining.helpers;
             lock.unlock();
             ExamineRanges(examining);
@@ -711,13 +795,11 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
         DirStream stream(std::move(fd));
         // The names first, and the subfolders among them queued, and only then the entries
         // examined: what lies below is read meanwhile.
-        read.listing->ReadFrom(stream, kListingCap, &read.slot().cancel, false);
+        read.listing->ReadFrom(stream, kUnreservedCap, &read.slot().cancel, false);
         // A large folder is read on, as far as the listings held leave room for, so that the
         // walker's thread has less of it to examine itself.
-        if (!read.listing->complete() && !read.slot().cancel && Reserve()) {
-            read.reserved = true;
-            read.listing->ReadFrom(stream, kLargeListingCap, &read.slot().cancel, false);
-        }
+        if (ReadOn(read, stream, kListingRoom, kListingCap))
+            ReadOn(read, stream, kLargeRoom, kLargeListingCap);
         if (read.slot().cancel)
             return;
         // The folder's descriptor is kept for its subfolders to be opened in, each as one name
@@ -752,22 +834,49 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
         // Subfolders found only by examining them are queued with the listing.
         if (read.read && (foundMore || !read.queued)) {
             hold();
-            read.children = ChildSlots(read.path(), read.slot().order, *read.listing, held);
+            read.children =
+                ChildSlots(read.path(), read.slot().order, *read.listing, read.childRoom, held);
         }
     } catch (const std::bad_alloc&) {
         read.listing.reset();
         read.children.clear();
+        read.childRoom.GiveBack();
         read.read = false;
     }
 }
 
+bool ReadAhead::ReadOn(Read& read, DirStream& stream, std::size_t room, std::size_t cap) {
+    if (read.listing->complete() || read.slot().cancel || !Reserve(room))
+        return false;
+    read.reserved += room;
+    read.listing->ReadFrom(stream, cap, &read.slot().cancel, false);
+    return true;
+}
+
 void ReadAhead::QueueEarly(Read& read, const ParentFd& held) {
-    std::vector<Node> children = ChildSlots(read.path(), read.slot().order, *read.listing, held);
+    QueuedRoom room;
+    std::vector<Node> children =
+        ChildSlots(read.path(), read.slot().order, *read.listing, room, held);
     std::lock_guard lock(m_mutex);
     if (read.slot().cancel)
         return;
     read.queued = true;
-    QueueLocked(children, read.path().empty());
+    QueueLocked(children, read.path().empty(), room);
+}
+
+ReadAhead::Examining* ReadAhead::ToHelp() {
+    // One whose ranges are all taken has nothing for a helper: it leaves the list, so that an
+    // idle worker does not come back to it again and again while the last ranges are examined.
+    std::erase_if(m_examining, [](const Examining* e) {
+        return e->next.load(std::memory_order_relaxed) >= e->total ||
+               e->cancel->load(std::memory_order_relaxed);
+    });
+    if (m_examining.empty())
+        return nullptr;
+    // The listing that comes first in the walk's order is the one the walk waits for soonest.
+    return *std::min_element(
+        m_examining.begin(), m_examining.end(),
+        [](const Examining* a, const Examining* b) { return *a->order < *b->order; });
 }
 
 void ReadAhead::ExamineRanges(Examining& examining) {
@@ -831,22 +940,21 @@ void ReadAhead::ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::si
     m_helped.wait(lock, [&] { return examining.helpers == 0; });
 }
 
-bool ReadAhead::Reserve() {
+bool ReadAhead::Reserve(std::size_t room) {
     std::lock_guard lock(m_mutex);
-    if (m_held + kLargeRoom > kHeldBudget)
+    if (m_held + room > kHeldBudget)
         return false;
-    m_held += kLargeRoom;
+    m_held += room;
     return true;
 }
 
 void ReadAhead::Publish(Read& read) {
     Slot& slot = read.slot();
     --m_reading;
-    if (read.reserved) {
-        // The listing itself is counted below, in place of the room it was given.
-        read.reserved = false;
-        MakeRoom(kLargeRoom);
-    }
+    // The listing itself is counted below, in place of the room it was given.
+    MakeRoom(std::exchange(read.reserved, 0));
+    // So is the slot, done, with what is held: no longer in the queue.
+    std::size_t slotBytes = SlotBytes(read.path().size());
     if (slot.cancel) {
         // What was queued below it is not wanted either; without the memory to find it all,
         // some stays held until the session ends.
@@ -859,19 +967,24 @@ void ReadAhead::Publish(Read& read) {
         Erase(*read.entry);
     } else if (read.read && read.listing) {
         slot.stamp = read.stamp;
-        m_held += read.listing->bytes();
+        ReleaseQueued(slotBytes);
+        m_held += read.listing->bytes() + slotBytes;
         slot.listing = std::move(read.listing);
         slot.state = State::Done;
         // Subfolders that cannot be queued are read by the walker when it gets to them.
         try {
-            QueueLocked(read.children, read.path().empty());
+            QueueLocked(read.children, read.path().empty(), read.childRoom);
         } catch (const std::bad_alloc&) {
             read.children.clear();
         }
     } else {
+        ReleaseQueued(slotBytes);
+        m_held += slotBytes;
         slot.state = State::Failed;
     }
-    // Slots of subfolders queued already are freed here, and with them the descriptors they
-    // kept, so that none outlives the session.
+    // The room its children did not take is given back, and the slots of subfolders queued
+    // already are freed here, and with them the descriptors they kept, so that none outlives
+    // the session.
+    read.childRoom.GiveBack();
     read.children.clear();
 }

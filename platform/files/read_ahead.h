@@ -17,9 +17,11 @@
 // folder, mostly finds its listing done.
 //
 // Every call is made on the walker's thread; workers touch only the folders they read and the
-// session's own state. What workers hold is bounded: a few MiB of listings not yet taken, one
-// descriptor each for the folder being read, and the descriptors of folders whose subfolders
-// wait to be read, up to a share of the descriptor limit (HeldParentCap).
+// session's own state. What workers hold is bounded: a few MiB of listings not yet taken with
+// their slots, and of folders queued (docs/read-ahead.md says what is counted); one descriptor
+// each for the folder being read, and the descriptors of folders whose subfolders wait to be
+// read, up to a share of the descriptor limit (HeldParentCap). A subfolder the queue has no room
+// for is not read ahead: the walker reads it.
 //
 // Memory running out never breaks a session: Queue, QueueInRoot and Discard may throw
 // std::bad_alloc, after which what could not be queued is simply not read ahead (the walker
@@ -39,6 +41,7 @@
 #include <sys/types.h>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/unique_fd.h"
@@ -191,6 +194,35 @@ private:
     // already, without the lock.
     using Node = std::unordered_map<std::string, Slot>::node_type;
 
+    // Room taken in the queue's budget (ReserveQueued) for slots about to be made, given back
+    // as it goes, but for what the slots queued in it took.
+    class QueuedRoom {
+    public:
+        QueuedRoom() = default;
+        QueuedRoom(ReadAhead& ahead, std::size_t want)
+            : m_ahead(&ahead), m_bytes(ahead.ReserveQueued(want)) {}
+        QueuedRoom(QueuedRoom&& other) noexcept
+            : m_ahead(other.m_ahead), m_bytes(std::exchange(other.m_bytes, 0)) {}
+        QueuedRoom& operator=(QueuedRoom&& other) noexcept {
+            GiveBack();
+            m_ahead = other.m_ahead;
+            m_bytes = std::exchange(other.m_bytes, 0);
+            return *this;
+        }
+        ~QueuedRoom() { GiveBack(); }
+        std::size_t bytes() const { return m_bytes; }
+        // Hands bytes of the room over to a slot queued, which is counted from then on.
+        void Take(std::size_t bytes) { m_bytes -= bytes; }
+        void GiveBack() {
+            if (m_bytes)
+                m_ahead->ReleaseQueued(std::exchange(m_bytes, 0));
+        }
+
+    private:
+        ReadAhead* m_ahead = nullptr;
+        std::size_t m_bytes = 0;
+    };
+
     // A folder a worker has taken to read.
     struct Read {
         Entry* entry = nullptr;
@@ -199,10 +231,11 @@ private:
         Stamp stamp;
         std::vector<Node> children;         // the slots its listing queues, made before the lock
         std::chrono::nanoseconds opening{}; // the time its open took, 0 if none was made
-        bool read = false;     // whether the folder was opened and listed, whole or up to the cap
-        bool reserved = false; // whether it holds room reserved for a large listing
+        bool read = false; // whether the folder was opened and listed, whole or up to the cap
+        std::size_t reserved = 0; // the room reserved for its listing past kUnreservedCap
         bool queued =
             false; // whether the subfolders its stream named were queued before it was done
+        QueuedRoom childRoom; // the queue's room taken for children, given back by Publish
         const std::string& path() const { return entry->first; }
         Slot& slot() const { return entry->second; }
     };
@@ -223,6 +256,9 @@ private:
     // The worker numbered index (from 0) reads while index is below m_active.
     void Work(int index);
     void ReadOne(int root, std::vector<Read>& batch, std::size_t index);
+    // Reads a listing not complete on to cap, in room reserved for it within what is held, when
+    // that leaves it. True if it did.
+    bool ReadOn(Read& read, DirStream& stream, std::size_t room, std::size_t cap);
     // Counts the time a read's open took, and starts or wakes workers, or lets them idle, as the
     // count wanted changes; the lock held.
     void Gauge(const Read& read);
@@ -240,6 +276,8 @@ private:
     // given back to the queue, so that no walk waits behind it.
     void ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index, bool wait);
     static void ExamineRanges(Examining& examining);
+    // The listing idle workers help examine next, if any has ranges left; the lock held.
+    Examining* ToHelp();
     // Drops a slot still queued, where it stays for the worker that meets it in the queue, and
     // takes any other out of the table, to be freed once the lock is given up; the lock held.
     Node Drop(Entry& entry);
@@ -260,27 +298,46 @@ private:
         m_walkerWaits = false;
     }
     const Entry* m_awaited = nullptr; // under the lock
-    // Drops bytes from what is held, waking the workers that waited for room.
+    // Drops bytes from what is held, waking the workers that waited for room once an eighth of
+    // the budget is free.
     void MakeRoom(std::size_t bytes);
-    // Reserves room to read a listing on past kListingCap, if what is held leaves it.
-    bool Reserve();
+    // Reserves room to read a listing on, if what is held leaves it.
+    bool Reserve(std::size_t room);
+    // What a worker reads of a folder before it reserves room for more: about what its thread
+    // gathers a listing in (listing.cpp), which it keeps whatever is held.
+    static constexpr std::size_t kUnreservedCap = 32 << 10;
+    static constexpr std::size_t kListingRoom = kListingCap - kUnreservedCap;
     static constexpr std::size_t kLargeRoom = kLargeListingCap - kListingCap;
+    // The memory a slot takes, beside its listing, for a folder whose path is length bytes long.
+    static std::size_t SlotBytes(std::size_t length);
+    // Takes up to want bytes of the queue's room, without the lock, and returns how many; the
+    // caller gives back, with ReleaseQueued, what no slot queued took.
+    std::size_t ReserveQueued(std::size_t want);
+    void ReleaseQueued(std::size_t bytes);
     bool StartThreads();
-    // Calls visit with the path of each subfolder that listing, of the folder at path, holds,
-    // and its place among them in the walk's order.
+    // Calls visit with the name of each subfolder that listing, of the folder at path, holds,
+    // and its place among them in the walk's order, and ForEachChildPath with its path.
+    template <typename Visit>
+    static void ForEachChildName(std::string_view path, const Listing& listing, Visit visit);
     template <typename Visit>
     static void ForEachChildPath(std::string_view path, const Listing& listing, Visit visit);
     // Those paths, made without the lock, so that the walker waits there less.
     static std::vector<std::string> ChildPaths(std::string_view path, const Listing& listing);
-    // Their slots, made without the lock too, each to be opened in parent where it is not null;
-    // order is the folder's own place in the walk's order.
-    static std::vector<Node> ChildSlots(std::string_view path, std::string_view order,
-                                        const Listing& listing, const ParentFd& parent = nullptr);
+    // The memory their slots take.
+    static std::size_t ChildSlotsBytes(std::string_view path, const Listing& listing);
+    // Their slots, made without the lock too, in room taken for them in the queue: as many as
+    // it holds, those the walk reaches first; each to be opened in parent where it is not null,
+    // order being the folder's own place in the walk's order.
+    std::vector<Node> ChildSlots(std::string_view path, std::string_view order,
+                                 const Listing& listing, QueuedRoom& room,
+                                 const ParentFd& parent = nullptr);
     static Node MakeSlot(std::string path);
-    // Queues the slots, the lock held. Those of folders queued already stay in children, to be
-    // freed once the lock is given up.
-    void QueueLocked(std::vector<Node>& children, bool inRoot);
-    void QueueSlot(Node& child, bool inRoot);
+    // Queues the slots, the lock held, each in the room taken for it, and gives back the room
+    // they did not take (where it throws, room keeps it, for its owner to give back). Those of
+    // folders queued already stay in children, to be freed once the lock is given up.
+    void QueueLocked(std::vector<Node>& children, bool inRoot, QueuedRoom& room);
+    // Whether child was queued; otherwise its folder was queued already.
+    bool QueueSlot(Node& child, bool inRoot);
     // Lets the workers read the root's subfolders.
     void Enter();
 
@@ -326,7 +383,11 @@ private:
     // that a listing of the root alone sets no worker going.
     std::vector<Entry*> m_dormant;
     bool m_entered = false;
-    std::size_t m_held = 0;               // bytes of listings done and not yet taken
+    // What listings done and not yet taken hold, with their slots, and the room reserved for
+    // listings being read.
+    std::size_t m_held = 0;
+    // What slots not done hold: queued, being read, or dropped and still in the queue.
+    std::atomic<std::size_t> m_queued = 0;
     std::atomic<int> m_heldParents = 0;   // descriptors kept open for subfolders (HeldParent)
     std::atomic<int> m_heldParentCap = 0; // the session's most of them
     int m_reading = 0;
