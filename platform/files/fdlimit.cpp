@@ -1,8 +1,10 @@
 #include "platform/files/fdlimit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 std::uint64_t RaiseDescriptorLimit() {
     rlimit limit{};
@@ -15,6 +17,22 @@ std::uint64_t RaiseDescriptorLimit() {
             limit = raised;
     }
     return limit.rlim_cur;
+}
+
+void ReserveDescriptorTable(int count) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == 0)
+        return;
+    int highest =
+        static_cast<int>(std::min<rlim_t>(static_cast<rlim_t>(count), limit.rlim_cur)) - 1;
+    int any = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (any < 0)
+        return;
+    // A descriptor at the highest number grows the table to hold it, and the table stays grown.
+    int high = fcntl(any, F_DUPFD_CLOEXEC, highest);
+    if (high >= 0)
+        close(high);
+    close(any);
 }
 
 int FreeDescriptors(int atMost) {

@@ -15,6 +15,12 @@ std::uint64_t RaiseDescriptorLimit();
 // read-ahead's workers (which give theirs up first) and one enumeration of the walk.
 constexpr int kFewestDescriptors = 16;
 
+// Makes the process's table of descriptors hold count of them at once (or as many as the soft
+// limit allows) from now on. Where the table must grow while threads share it, Linux makes the
+// thread that grows it wait until every thread is past any use of the old one, milliseconds at a
+// time; grown while the process has one thread, it costs nothing. Opens nothing that stays open.
+void ReserveDescriptorTable(int count);
+
 // The descriptors below the soft limit that are not open, counted up to atMost: the exact
 // number when fewer are free, atMost otherwise (also when the limit cannot be read), so a high
 // limit costs no more than a low one.

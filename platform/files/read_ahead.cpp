@@ -14,6 +14,7 @@
 
 #include "platform/files/allocator_arenas.h"
 #include "platform/files/coarse_clock.h"
+#include "platform/files/fdlimit.h"
 #include "platform/files/open_confined.h"
 #include "platform/files/processors.h"
 
@@ -239,8 +240,11 @@ bool ReadAhead::StartThreads() {
     std::lock_guard lock(m_mutex);
     if (!m_threads.empty())
         return true;
-    // Before the first worker allocates, so that what they allocate stays in a few arenas.
+    // Before the first worker allocates, so that what they allocate stays in a few arenas; and
+    // before any worker runs, room for every descriptor the workers and the folders kept for
+    // them may hold beside the walk's, so that no open among them has to grow the table.
     LimitAllocatorArenas();
+    ReserveDescriptorTable(128 + 256 + kMostWorkers);
     m_grows = m_wanted < 0;
     m_base = m_grows ? DefaultWorkers() : m_wanted;
     m_active = m_base;
