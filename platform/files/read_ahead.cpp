@@ -107,10 +107,17 @@ void AppendPlace(std::string& order, std::size_t place) {
 // Times an open for the worker gauge: the time it took when the thread gave up its processor to
 // wait, as it does for a disk or a network; none when it did not, so that a worker that merely
 // lost its processor to another program meanwhile does not pass for storage that waits.
+// A timer made off times nothing and costs nothing, for workers whose count does not grow.
 class OpenTimer {
 public:
-    OpenTimer() : m_switches(VoluntarySwitches()), m_started(std::chrono::steady_clock::now()) {}
+    explicit OpenTimer(bool on)
+        : m_on(on), m_switches(on ? VoluntarySwitches() : 0),
+          m_started(on ? std::chrono::steady_clock::now()
+                       : std::chrono::steady_clock::time_point()) {}
+    // Zero when off.
     std::chrono::nanoseconds Waited() const {
+        if (!m_on)
+            return {};
         auto took = std::chrono::steady_clock::now() - m_started;
         // The least a wait can take, so that a quick open costs no second call.
         if (took < WorkerGauge::kSlowOpen || VoluntarySwitches() == m_switches)
@@ -123,6 +130,7 @@ private:
         rusage usage{};
         return getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_nvcsw : 0;
     }
+    bool m_on;
     long m_switches;
     std::chrono::steady_clock::time_point m_started;
 };
@@ -191,9 +199,10 @@ std::string ReadAhead::ChildPath(std::string_view path, std::string_view name) {
 }
 
 int ReadAhead::HeldParentCap(std::uint64_t limit) {
-    // The walk keeps an enumeration open per level, and the workers one each while they read.
-    constexpr std::uint64_t kLeft = 128;
-    return limit <= kLeft ? 0 : static_cast<int>(std::min<std::uint64_t>((limit - kLeft) / 4, 256));
+    constexpr std::uint64_t kLeft = kWalkDescriptors;
+    return limit <= kLeft
+               ? 0
+               : static_cast<int>(std::min<std::uint64_t>((limit - kLeft) / 4, kMostHeldParents));
 }
 
 bool ReadAhead::RoomToHold() {
@@ -244,7 +253,7 @@ bool ReadAhead::StartThreads() {
     // before any worker runs, room for every descriptor the workers and the folders kept for
     // them may hold beside the walk's, so that no open among them has to grow the table.
     LimitAllocatorArenas();
-    ReserveDescriptorTable(128 + 256 + kMostWorkers);
+    ReserveDescriptorTable(kWalkDescriptors + kMostHeldParents + kMostWorkers);
     m_grows = m_wanted < 0;
     m_base = m_grows ? DefaultWorkers() : m_wanted;
     m_active = m_base;
@@ -281,7 +290,7 @@ std::uint64_t ReadAhead::Begin(int fd) {
     m_heldParentCap = HeldParentCap(soft);
     // Each worker reading holds a descriptor; more start only while what the walk and the kept
     // folders need leaves two for each.
-    std::uint64_t kept = 128 + static_cast<std::uint64_t>(m_heldParentCap.load());
+    std::uint64_t kept = kWalkDescriptors + static_cast<std::uint64_t>(m_heldParentCap.load());
     int most = soft > kept
                    ? static_cast<int>(std::min<std::uint64_t>(kMostWorkers, (soft - kept) / 2))
                    : 0;
@@ -788,7 +797,7 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
         read.read = false;
         if (read.slot().cancel)
             return;
-        OpenTimer timer;
+        OpenTimer timer(m_grows);
         UniqueFd fd = OpenQueued(root, parent, read.path());
         read.opening = timer.Waited();
         parent.reset();

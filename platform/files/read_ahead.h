@@ -144,9 +144,13 @@ public:
     // a path can be.
     static std::string ChildPath(std::string_view path, std::string_view name);
 
+    // The descriptors left to the walk (an enumeration open per level) beside the read-ahead's,
+    // and the most folders' descriptors a session keeps open for their subfolders.
+    static constexpr int kWalkDescriptors = 128;
+    static constexpr int kMostHeldParents = 256;
     // How many folders' descriptors a session keeps open for their subfolders at most, under
-    // a soft limit on descriptors of limit: a quarter of what the walk and the workers leave,
-    // and no more than 256.
+    // a soft limit on descriptors of limit: a quarter of what the walk leaves, and no more than
+    // kMostHeldParents.
     static int HeldParentCap(std::uint64_t limit);
 
 private:
@@ -230,7 +234,7 @@ private:
         std::unique_ptr<Listing> listing;
         Stamp stamp;
         std::vector<Node> children;         // the slots its listing queues, made before the lock
-        std::chrono::nanoseconds opening{}; // the time its open took, 0 if none was made
+        std::chrono::nanoseconds opening{}; // the time its open took, 0 if not timed
         bool read = false; // whether the folder was opened and listed, whole or up to the cap
         std::size_t reserved = 0; // the room reserved for its listing past kUnreservedCap
         bool queued =
@@ -262,8 +266,7 @@ private:
     // Counts the time a read's open took, and starts or wakes workers, or lets them idle, as the
     // count wanted changes; the lock held.
     void Gauge(const Read& read);
-    // Starts workers until count run, or the system refuses more; the lock held, unless no
-    // worker runs yet.
+    // Starts workers until count run, or the system refuses more; the lock held.
     void StartUpTo(int count);
     // Opens the folder at path below root, without following a link or leaving the root's
     // mount: as a name in parent where it was kept, otherwise by its path from root.
