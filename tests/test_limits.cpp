@@ -5,6 +5,7 @@
 // signal, never a wait without end.
 
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -42,10 +43,14 @@ const std::vector<const char*> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_Q
 // to limit, the variables unset taken out of its environment, and only the three standard
 // descriptors open, and as many more as inherited (each on /dev/null), as a parent that leaks
 // some would leave them.
-Outcome RunLimited(const char* program, const std::string& cwd, const std::string& arg,
-                   int resource, rlim_t limit, int seconds = 60,
-                   const std::vector<const char*>& unset = {}, int inherited = 0) {
+Outcome RunLimited(const std::vector<std::string>& command, const std::string& cwd, int resource,
+                   rlim_t limit, int seconds = 60, const std::vector<const char*>& unset = {},
+                   int inherited = 0) {
     Outcome outcome;
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         return outcome;
@@ -66,7 +71,7 @@ Outcome RunLimited(const char* program, const std::string& cwd, const std::strin
         rlimit value{limit, limit};
         if (chdir(cwd.c_str()) != 0 || setrlimit(resource, &value) != 0)
             _exit(125);
-        execl(program, program, arg.c_str(), static_cast<char*>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(126);
     }
     close(out[1]);
@@ -105,6 +110,12 @@ Outcome RunLimited(const char* program, const std::string& cwd, const std::strin
     kill(pid, SIGKILL);
     waitpid(pid, &outcome.status, 0);
     return outcome;
+}
+
+Outcome RunLimited(const char* program, const std::string& cwd, const std::string& arg,
+                   int resource, rlim_t limit, int seconds = 60,
+                   const std::vector<const char*>& unset = {}, int inherited = 0) {
+    return RunLimited({program, arg}, cwd, resource, limit, seconds, unset, inherited);
 }
 
 std::string Field(const std::string& out, const std::string& name) {
@@ -158,6 +169,23 @@ TEST_P(SmallStack, TheDeepestWalkIsExact) {
 INSTANTIATE_TEST_SUITE_P(Cases, SmallStack,
                          ::testing::Values(StackCase{128}, StackCase{256}, StackCase{512},
                                            StackCase{8192}));
+
+// On a stack of its own, the program also ends there: the toolkit's objects destroyed at exit
+// refer to the data of the thread that made the application, freed once that thread ends.
+// Nothing the program touches, to its end, may have been freed; only memcheck sees it, as
+// the toolkit's own code makes the touch.
+TEST_F(DeepChain, OnAThreadOfItsOwnTheProgramEndsTouchingNothingFreed) {
+    if (kSanitized)
+        GTEST_SKIP() << "memcheck does not run a build with sanitizers";
+    if (system("valgrind --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "valgrind is not installed";
+    Outcome run = RunLimited({"valgrind", "-q", "--error-exitcode=99", COBBLEBY_REPORT, "few"},
+                             s_tree->str(), RLIMIT_STACK, 128 * 1024, 120);
+    ASSERT_TRUE(run.ended) << "still running";
+    ASSERT_TRUE(WIFEXITED(run.status)) << "signal " << WTERMSIG(run.status) << ": " << run.err;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+    EXPECT_EQ(Field(run.out, "total_files"), "2 ");
+}
 
 struct DescriptorCase {
     const char* program;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <pthread.h>
 #include <span>
@@ -93,6 +94,8 @@ int RunWinMain(int argc, char** argv, const char* display, WINMAIN winMain) {
         return run();
     // The main thread's stack may not grow past the limit the process inherited (a hard limit
     // as low keeps it there for good), so the program runs on a thread with the stack it
-    // needs instead.
-    return RunOnStackOf(kProgramStackBytes, run);
+    // needs instead. That thread also ends the process: the toolkit's objects with static
+    // storage are destroyed at exit, and they refer to the data of the thread that made the
+    // application, which is freed once that thread has ended.
+    return RunOnStackOf(kProgramStackBytes, [&]() -> int { std::exit(run()); });
 }
