@@ -722,7 +722,11 @@ void ReadAhead::Work(int index) {
             return;
         if (index >= m_active)
             continue;
-        Examining* help = m_urgent.empty() ? ToHelp() : nullptr;
+        // Where reads wait, a folder of the queue is read before another's entries are helped
+        // with: lookups in one folder may be answered one at a time (FUSE without parallel
+        // directory operations), and then helpers only queue up behind one another.
+        bool toRead = !m_stack.empty() && m_held < kHeldBudget;
+        Examining* help = m_urgent.empty() && !(toRead && ReadsWait()) ? ToHelp() : nullptr;
         if (help) {
             Examining& examining = *help;
             ++examining.helpers;
