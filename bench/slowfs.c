@@ -1,7 +1,8 @@
-// slowfs [--delay-us N] [--threads N] [--foreground] SOURCE MOUNTPOINT: mirrors the folder SOURCE
-// read-only at MOUNTPOINT and waits N microseconds (default 1000) in every lookup (getattr),
-// opendir and readdir, as a network file system with that latency answers. bench/compare mounts
-// it to time the programs on a slow file system; docs/performance.md tells how.
+// slowfs [--delay-us N] [--threads N] [--serial-lookups] [--foreground] SOURCE MOUNTPOINT:
+// mirrors the folder SOURCE read-only at MOUNTPOINT and waits N microseconds (default 1000) in
+// every lookup (getattr), opendir and readdir, as a network file system with that latency answers.
+// bench/compare mounts it to time the programs on a slow file system; docs/performance.md tells
+// how.
 //
 // The kernel is asked to cache nothing: names and attributes time out at once (entry, attribute
 // and negative timeouts of zero), folders are listed without readdirplus and without the
@@ -10,8 +11,10 @@
 // served by up to --threads threads (default 128), each of which waits on its own, so that a
 // client that has 64 requests in flight waits about as long as for one.
 //
-// Lookups of names in one folder are answered side by side too (the kernel is asked for parallel
-// directory operations; without them it sends one folder's lookups one at a time). Listings give
+// Lookups of names in one folder are answered side by side too: the kernel is asked for parallel
+// directory operations, as network file systems in the kernel have them. Without them, as with
+// --serial-lookups, the kernel sends one folder's lookups one at a time, as it does to file
+// systems on libfuse 3.14 (sshfs among them), which does not pass the request on. Listings give
 // each entry's type, as a real file system's do, and attributes are the source's own (sizes,
 // types, inode numbers), so that every figure through the mount is the source's.
 // Links are shown as links. Anything that would write is refused (the mount is read-only, and
@@ -33,6 +36,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -126,13 +130,54 @@ static int Join(fuse_ino_t parent, const char* name, char* buffer, size_t size) 
 
 // --- the operations -----------------------------------------------------------------------------
 
+// Whether the kernel offered parallel directory operations, and whether they are asked for.
+static int g_parallelOffered;
+static int g_parallelWanted = 1;
+
 static void Init(void* data, struct fuse_conn_info* conn) {
     (void)data;
     // Listings without readdirplus, so that no attributes arrive ahead of their lookups, and
-    // lookups in one folder side by side.
+    // lookups in one folder side by side unless --serial-lookups.
     conn->want &= ~(unsigned)(FUSE_CAP_READDIRPLUS | FUSE_CAP_READDIRPLUS_AUTO);
-    if (conn->capable & FUSE_CAP_PARALLEL_DIROPS)
+    g_parallelOffered = (conn->capable & FUSE_CAP_PARALLEL_DIROPS) != 0;
+    if (g_parallelOffered && g_parallelWanted)
         conn->want |= FUSE_CAP_PARALLEL_DIROPS;
+    else
+        conn->want &= ~(unsigned)FUSE_CAP_PARALLEL_DIROPS;
+}
+
+// --- the answer to the kernel's first request ---------------------------------------------------
+
+// Some libfuse releases (3.14 among them) take FUSE_CAP_PARALLEL_DIROPS in want and never pass
+// it on in their answer to the kernel's INIT, which then sends the lookups of one folder's names
+// one at a time. So the session's writes go through here, and the first, that answer, gets the
+// protocol's flag where it was wanted. Its layout is the protocol's (linux/fuse.h): a 16-byte
+// header (length, error, unique), then the major and minor versions, the read-ahead and the
+// flags, 32 bits each.
+enum { kInitFlagsOffset = 12, kProtocolParallelDirops = 1u << 18 };
+static int g_answeredInit;
+
+static ssize_t WriteAnswer(int fd, struct iovec* iov, int count, void* userdata) {
+    (void)userdata;
+    if (!g_answeredInit) {
+        g_answeredInit = 1;
+        int32_t error = -1;
+        if (count >= 2 && iov[0].iov_len >= 8 && iov[1].iov_len >= kInitFlagsOffset + 4)
+            memcpy(&error, (const char*)iov[0].iov_base + 4, sizeof error);
+        if (error == 0 && g_parallelOffered && g_parallelWanted) {
+            uint32_t flags;
+            char* at = (char*)iov[1].iov_base + kInitFlagsOffset;
+            memcpy(&flags, at, sizeof flags);
+            flags |= kProtocolParallelDirops;
+            memcpy(at, &flags, sizeof flags);
+        }
+    }
+    return writev(fd, iov, count);
+}
+
+static ssize_t ReadRequest(int fd, void* buffer, size_t size, void* userdata) {
+    (void)userdata;
+    return read(fd, buffer, size);
 }
 
 static void Lookup(fuse_req_t req, fuse_ino_t parent, const char* name) {
@@ -347,9 +392,11 @@ static const struct fuse_lowlevel_ops kOperations = {
 
 static int Usage(const char* self) {
     fprintf(stderr,
-            "usage: %s [--delay-us N] [--threads N] [--foreground] SOURCE MOUNTPOINT\n"
+            "usage: %s [--delay-us N] [--threads N] [--serial-lookups] [--foreground] SOURCE "
+            "MOUNTPOINT\n"
             "  mirrors SOURCE read-only at MOUNTPOINT, waiting N microseconds (default 1000)\n"
-            "  in every lookup, opendir and readdir, on up to --threads threads (default 128)\n",
+            "  in every lookup, opendir and readdir, on up to --threads threads (default 128);\n"
+            "  --serial-lookups has the kernel send one folder's lookups one at a time\n",
             self);
     return 2;
 }
@@ -377,6 +424,8 @@ int main(int argc, char** argv) {
         } else if (strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
             if (!ParseCount(argv[++i], 1, 1024, &threads))
                 return Usage(argv[0]);
+        } else if (strcmp(argv[i], "--serial-lookups") == 0) {
+            g_parallelWanted = 0;
         } else if (strcmp(argv[i], "--foreground") == 0) {
             foreground = 1;
         } else if (argv[i][0] == '-' || found == 2) {
@@ -405,8 +454,10 @@ int main(int argc, char** argv) {
         return 1;
     int status = 1;
     if (fuse_set_signal_handlers(session) == 0) {
+        static const struct fuse_custom_io kAnswers = {.writev = WriteAnswer, .read = ReadRequest};
         if (fuse_session_mount(session, paths[1]) == 0) {
-            if (fuse_daemonize(foreground) == 0) {
+            if (fuse_session_custom_io(session, &kAnswers, fuse_session_fd(session)) == 0 &&
+                fuse_daemonize(foreground) == 0) {
                 struct fuse_loop_config* loop = fuse_loop_cfg_create();
                 fuse_loop_cfg_set_max_threads(loop, (unsigned)threads);
                 fuse_loop_cfg_set_idle_threads(loop, (unsigned)threads);
