@@ -114,11 +114,13 @@ void Listing::ReadFrom(DirStream& stream, std::size_t maxBytes, const std::atomi
         m_resumeAt = stream.position();
 }
 
-void Listing::Examine(int dirfd, std::size_t begin, std::size_t end) {
+std::size_t Listing::Examine(int dirfd, std::size_t begin, std::size_t end) {
+    std::size_t examined = 0;
     for (std::size_t i = begin; i < end && i < m_entries.size(); ++i) {
         Record& r = m_entries[i];
         if (r.size != kUnexamined)
             continue;
+        ++examined;
         EntryStat st;
         if (!StatEntry(dirfd, m_names.data() + r.nameOffset, st)) {
             r.size = kGone;
@@ -128,6 +130,7 @@ void Listing::Examine(int dirfd, std::size_t begin, std::size_t end) {
         r.examined = true;
         r.size = r.directory ? 0 : st.size;
     }
+    return examined;
 }
 
 bool Listing::Settle() {

@@ -35,8 +35,8 @@ public:
                   const std::atomic<bool>* cancel = nullptr, bool examine = true);
     // Examines the entries from begin to end (indexes) left unexamined, relative to dirfd, the
     // folder's descriptor. Threads may examine ranges that do not overlap at the same time,
-    // while nothing else uses the listing.
-    void Examine(int dirfd, std::size_t begin, std::size_t end);
+    // while nothing else uses the listing. Returns how many it examined (looked up).
+    std::size_t Examine(int dirfd, std::size_t begin, std::size_t end);
     // Once every entry is examined: leaves out those that could not be, as ReadFrom does, and
     // says whether examining found folders a walk descends into that the stream had not said
     // were folders.

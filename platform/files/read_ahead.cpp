@@ -295,6 +295,11 @@ std::uint64_t ReadAhead::Begin(int fd) {
                    ? static_cast<int>(std::min<std::uint64_t>(kMostWorkers, (soft - kept) / 2))
                    : 0;
     m_gauge.Reset(m_base, m_grows ? most : m_base);
+    {
+        std::lock_guard crowd(m_crowdMutex);
+        m_crowd.Reset();
+        m_oneAtATime = false;
+    }
     m_active = std::min(m_active, m_gauge.Wanted());
     m_readsWait = false;
     m_root = fd;
@@ -722,11 +727,10 @@ void ReadAhead::Work(int index) {
             return;
         if (index >= m_active)
             continue;
-        // Where reads wait, a folder of the queue is read before another's entries are helped
-        // with: lookups in one folder may be answered one at a time (FUSE without parallel
-        // directory operations), and then helpers only queue up behind one another.
+        // Where one folder's lookups are answered one at a time, helpers there only queue up
+        // behind one another: a folder of the queue is read first.
         bool toRead = !m_stack.empty() && m_held < kHeldBudget;
-        Examining* help = m_urgent.empty() && !(toRead && ReadsWait()) ? ToHelp() : nullptr;
+        Examining* help = m_urgent.empty() && !(toRead && ReadBeforeHelping()) ? ToHelp() : nullptr;
         if (help) {
             Examining& examining = *help;
             ++examining.helpers;
@@ -840,9 +844,9 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
             if (together)
                 ExamineAll(read, dirfd, batch, index, wait);
             else
-                read.listing->Examine(dirfd, 0, size);
+                ExamineTimed(*read.listing, dirfd, 0, size, wait);
         } else {
-            read.listing->Examine(stream.fd(), 0, read.listing->size());
+            ExamineTimed(*read.listing, stream.fd(), 0, size, wait);
         }
         bool foundMore = read.listing->Settle();
         // A listing cut short is handed over as it is: the walker takes its entries from memory
@@ -897,13 +901,36 @@ ReadAhead::Examining* ReadAhead::ToHelp() {
 }
 
 void ReadAhead::ExamineRanges(Examining& examining) {
+    examining.examiners.fetch_add(1, std::memory_order_relaxed);
     for (;;) {
         std::size_t begin = examining.next.fetch_add(examining.range, std::memory_order_relaxed);
         if (begin >= examining.total || examining.cancel->load(std::memory_order_relaxed))
-            return;
-        examining.listing->Examine(examining.fd, begin,
-                                   std::min(begin + examining.range, examining.total));
+            break;
+        ExamineTimed(*examining.listing, examining.fd, begin,
+                     std::min(begin + examining.range, examining.total), examining.timed,
+                     &examining.examiners);
     }
+    examining.examiners.fetch_sub(1, std::memory_order_relaxed);
+}
+
+std::size_t ReadAhead::ExamineTimed(Listing& listing, int fd, std::size_t begin, std::size_t end,
+                                    bool timed, const std::atomic<int>* examiners) {
+    if (!timed)
+        return listing.Examine(fd, begin, end);
+    auto count = [&] { return examiners ? examiners->load(std::memory_order_relaxed) : 1; };
+    int before = count();
+    auto started = std::chrono::steady_clock::now();
+    std::size_t examined = listing.Examine(fd, begin, end);
+    auto took = std::chrono::steady_clock::now() - started;
+    int fewest = std::min(before, count());
+    std::lock_guard lock(m_crowdMutex);
+    m_crowd.Count(fewest, examined, took);
+    m_oneAtATime.store(m_crowd.OneAtATime(), std::memory_order_relaxed);
+    return examined;
+}
+
+bool ReadAhead::ReadBeforeHelping() const {
+    return ReadsWait() && m_oneAtATime.load(std::memory_order_relaxed);
 }
 
 void ReadAhead::ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index,
@@ -914,6 +941,7 @@ void ReadAhead::ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::si
                         read.listing->size(),
                         wait ? kWaitingRange : kExamineRange,
                         &read.slot().order};
+    examining.timed = wait;
     // Help costs more than it saves where entries are examined from memory: it is asked for
     // only when the first range took as long as the disk takes, or when reads wait.
     if (!wait) {

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "platform/base/unique_fd.h"
+#include "platform/files/crowd_gauge.h"
 #include "platform/files/listing.h"
 #include "platform/files/worker_gauge.h"
 
@@ -255,6 +256,10 @@ private:
         const std::string* order; // the folder's place in the walk's order
         std::atomic<std::size_t> next = 0;
         int helpers = 0; // under the lock
+        // Where reads wait, the ranges are timed for the crowd gauge, with the count of those
+        // examining at once.
+        bool timed = false;
+        std::atomic<int> examiners = 0;
     };
 
     // The worker numbered index (from 0) reads while index is below m_active.
@@ -278,7 +283,14 @@ private:
     // with help at once and a few at a turn; the folders taken with it and not begun are then
     // given back to the queue, so that no walk waits behind it.
     void ExamineAll(Read& read, int fd, std::vector<Read>& batch, std::size_t index, bool wait);
-    static void ExamineRanges(Examining& examining);
+    void ExamineRanges(Examining& examining);
+    // Examines the entries from begin to end of listing, timed for the crowd gauge as one of
+    // examiners at once where timed; returns how many it examined.
+    std::size_t ExamineTimed(Listing& listing, int fd, std::size_t begin, std::size_t end,
+                             bool timed, const std::atomic<int>* examiners = nullptr);
+    // Whether a free worker reads a queued folder before it helps examine another's entries:
+    // where reads wait and the lookups in one folder are answered one at a time.
+    bool ReadBeforeHelping() const;
     // The listing idle workers help examine next, if any has ranges left; the lock held.
     Examining* ToHelp();
     // Drops a slot still queued, where it stays for the worker that meets it in the queue, and
@@ -357,6 +369,9 @@ private:
     int m_active = 0;                      // the workers that may read now; the others idle
     std::atomic<bool> m_readsWait = false; // whether more than the base may read
     WorkerGauge m_gauge;
+    std::mutex m_crowdMutex;                // taken after m_mutex where both are held
+    CrowdGauge m_crowd;                     // under m_crowdMutex
+    std::atomic<bool> m_oneAtATime = false; // what m_crowd tells
     std::atomic<bool> m_alwaysTogether = false;
     bool m_stopping = false;
 
