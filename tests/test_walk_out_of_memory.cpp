@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "alloc_faults.h"
-#include "platform/files/last_error.h"
 #include "platform/files/find.h"
+#include "platform/files/last_error.h"
 #include "scan_harness.h"
 
 namespace {
