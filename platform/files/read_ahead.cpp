@@ -867,11 +867,19 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
 }
 
 bool ReadAhead::ReadOn(Read& read, DirStream& stream, std::size_t room, std::size_t cap) {
-    if (read.listing->complete() || read.slot().cancel || !Reserve(room))
-        return false;
-    read.reserved += room;
-    read.listing->ReadFrom(stream, cap, &read.slot().cancel, false);
-    return true;
+    // The room is taken a step at a time, so that a folder a little past the first cap does
+    // not need the whole room free to be read whole.
+    std::size_t taken = 0;
+    while (!read.listing->complete() && !read.slot().cancel && taken < room) {
+        std::size_t step = std::min(kReadOnStep, room - taken);
+        if (!Reserve(step))
+            return false;
+        taken += step;
+        read.reserved += step;
+        read.listing->ReadFrom(stream, std::min(cap, kUnreservedCap + read.reserved),
+                               &read.slot().cancel, false);
+    }
+    return taken > 0 && !read.listing->complete() && taken == room;
 }
 
 void ReadAhead::QueueEarly(Read& read, const ParentFd& held) {

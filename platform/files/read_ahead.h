@@ -321,6 +321,8 @@ private:
     // What a worker reads of a folder before it reserves room for more: about what its thread
     // gathers a listing in (listing.cpp), which it keeps whatever is held.
     static constexpr std::size_t kUnreservedCap = 32 << 10;
+    // The room a worker reading on takes at a time.
+    static constexpr std::size_t kReadOnStep = 128 << 10;
     static constexpr std::size_t kListingRoom = kListingCap - kUnreservedCap;
     static constexpr std::size_t kLargeRoom = kLargeListingCap - kListingCap;
     // The memory a slot takes, beside its listing, for a folder whose path is length bytes long.
