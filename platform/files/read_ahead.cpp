@@ -710,10 +710,8 @@ void ReadAhead::Work(int index) {
     for (;;) {
         // A worker started while reads waited idles once they are quick again.
         m_park.wait(lock, [&] { return m_stopping || index < m_active; });
-        auto ready = [&] {
-            return m_stopping || !m_urgent.empty() || ToHelp() ||
-                   (!m_stack.empty() && m_held < kHeldBudget);
-        };
+        auto toRead = [&] { return !m_stack.empty() && m_held < kHeldBudget; };
+        auto ready = [&] { return m_stopping || !m_urgent.empty() || ToHelp() || toRead(); };
         // Each wake-up counts off one of those asked for, also one that finds the work taken
         // and waits again: otherwise the count of workers being woken stays high, and work
         // queued later wakes no idle worker.
@@ -729,8 +727,8 @@ void ReadAhead::Work(int index) {
             continue;
         // Where one folder's lookups are answered one at a time, helpers there only queue up
         // behind one another: a folder of the queue is read first.
-        bool toRead = !m_stack.empty() && m_held < kHeldBudget;
-        Examining* help = m_urgent.empty() && !(toRead && ReadBeforeHelping()) ? ToHelp() : nullptr;
+        Examining* help =
+            m_urgent.empty() && !(toRead() && ReadBeforeHelping()) ? ToHelp() : nullptr;
         if (help) {
             Examining& examining = *help;
             ++examining.helpers;
@@ -879,7 +877,7 @@ bool ReadAhead::ReadOn(Read& read, DirStream& stream, std::size_t room, std::siz
         read.listing->ReadFrom(stream, std::min(cap, kUnreservedCap + read.reserved),
                                &read.slot().cancel, false);
     }
-    return taken > 0 && !read.listing->complete() && taken == room;
+    return taken == room && !read.listing->complete();
 }
 
 void ReadAhead::QueueEarly(Read& read, const ParentFd& held) {

@@ -265,8 +265,8 @@ private:
     // The worker numbered index (from 0) reads while index is below m_active.
     void Work(int index);
     void ReadOne(int root, std::vector<Read>& batch, std::size_t index);
-    // Reads a listing not complete on to cap, in room reserved for it within what is held, when
-    // that leaves it. True if it did.
+    // Reads a listing not complete on to cap, in room reserved for it a step at a time within
+    // what is held, while that leaves it. True if it took the whole room and the folder goes on.
     bool ReadOn(Read& read, DirStream& stream, std::size_t room, std::size_t cap);
     // Counts the time a read's open took, and starts or wakes workers, or lets them idle, as the
     // count wanted changes; the lock held.
