@@ -225,10 +225,13 @@ private:
 };
 
 // The number of descriptors the process has open now. The eventfds of the toolkit's painting
-// threads and the memory map the ThreadSanitizer runtime's own thread reads now and then
-// (/proc/PID/maps), which come and go on their own, are left out.
+// threads, the memory map the ThreadSanitizer runtime's own thread reads now and then
+// (/proc/PID/maps) and the program's own executable, which that runtime opens to name the frames
+// of a race it reports or suppresses, come and go on their own and are left out.
 inline int OpenDescriptorCount() {
     int count = 0;
+    struct stat self {};
+    bool knowSelf = stat("/proc/self/exe", &self) == 0;
     int dirfd = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* d = dirfd >= 0 ? fdopendir(dirfd) : nullptr;
     if (!d)
@@ -238,9 +241,16 @@ inline int OpenDescriptorCount() {
             continue;
         char target[64] = {};
         ssize_t n = readlinkat(dirfd, e->d_name, target, sizeof target - 1);
-        std::string_view link(target, n > 0 ? static_cast<std::size_t>(n) : 0);
+        // One closed between the listing and the look is not open any more.
+        if (n <= 0)
+            continue;
+        std::string_view link(target, static_cast<std::size_t>(n));
         if (link == "anon_inode:[eventfd]" ||
             (link.starts_with("/proc/") && link.ends_with("/maps")))
+            continue;
+        struct stat st {};
+        if (knowSelf && fstatat(dirfd, e->d_name, &st, 0) == 0 && st.st_dev == self.st_dev &&
+            st.st_ino == self.st_ino)
             continue;
         ++count;
     }
