@@ -61,8 +61,9 @@ std::size_t ChildLength(std::string_view path, std::string_view name) {
 // more than sixteen. Measured on fifteen processors: a tree the cache has not seen is read in
 // two thirds of the time with twelve workers that six take, and in 0.92 to 0.95 of twelve's
 // with sixteen, where a warm one takes 1.04 to 1.07 times as long, the walk losing a little to
-// the crowd at the lock; twenty-four read a cold tree hardly faster and a warm one slower
-// still. On two processors, more than three lose to the walker's own thread.
+// the crowd at the lock; twenty-four read a warm one slower still. A cold tree is read faster
+// by more, and there the gauge starts them. On two processors, more than three lose to the
+// walker's own thread.
 int DefaultWorkers() {
     return std::clamp(UsableProcessors() + 1, 2, 16);
 }
@@ -262,10 +263,18 @@ bool ReadAhead::StartThreads() {
 }
 
 void ReadAhead::Gauge(const Read& read) {
-    if (!m_grows || read.opening.count() == 0 || !m_gauge.Count(read.opening))
+    if (!m_grows || read.opening.count() == 0)
         return;
-    int wanted = m_gauge.Wanted();
-    m_readsWait.store(wanted > m_base, std::memory_order_relaxed);
+    bool changed = m_gauge.Count(read.opening);
+    if (read.listed.count() != 0)
+        changed = m_listGauge.Count(read.listed) || changed;
+    if (!changed)
+        return;
+    // Opens that wait are storage with latency, whose reads are scheduled for it; a cold disk
+    // makes its folders' first reads wait while their opens are quick, and wants only more
+    // reads in flight.
+    m_readsWait.store(m_gauge.Wanted() > m_base, std::memory_order_relaxed);
+    int wanted = std::max(m_gauge.Wanted(), m_listGauge.Wanted());
     if (wanted > m_active) {
         StartUpTo(wanted);
         m_active = static_cast<int>(m_threads.size());
@@ -295,6 +304,7 @@ std::uint64_t ReadAhead::Begin(int fd) {
                    ? static_cast<int>(std::min<std::uint64_t>(kMostWorkers, (soft - kept) / 2))
                    : 0;
     m_gauge.Reset(m_base, m_grows ? most : m_base);
+    m_listGauge.Reset(m_base, m_grows ? most : m_base);
     {
         std::lock_guard crowd(m_crowdMutex);
         m_crowd.Reset();
@@ -815,6 +825,7 @@ void ReadAhead::ReadOne(int root, std::vector<Read>& batch, std::size_t index) {
         // The names first, and the subfolders among them queued, and only then the entries
         // examined: what lies below is read meanwhile.
         read.listing->ReadFrom(stream, kUnreservedCap, &read.slot().cancel, false);
+        read.listed = timer.Waited();
         // A large folder is read on, as far as the listings held leave room for, so that the
         // walker's thread has less of it to examine itself.
         if (ReadOn(read, stream, kListingRoom, kListingCap))

@@ -236,6 +236,7 @@ private:
         Stamp stamp;
         std::vector<Node> children;         // the slots its listing queues, made before the lock
         std::chrono::nanoseconds opening{}; // the time its open took, 0 if not timed
+        std::chrono::nanoseconds listed{};  // the time its open and first names took, 0 if not
         bool read = false; // whether the folder was opened and listed, whole or up to the cap
         std::size_t reserved = 0; // the room reserved for its listing past kUnreservedCap
         bool queued =
@@ -366,11 +367,12 @@ private:
     std::vector<Examining*> m_examining; // listings with entries left to examine
     std::vector<std::thread> m_threads;  // under the lock once workers run
     int m_wanted = -1;
-    int m_base = 0;                        // the workers started with
-    bool m_grows = false;                  // whether more start while reads wait
-    int m_active = 0;                      // the workers that may read now; the others idle
-    std::atomic<bool> m_readsWait = false; // whether more than the base may read
-    WorkerGauge m_gauge;
+    int m_base = 0;                         // the workers started with
+    bool m_grows = false;                   // whether more start while reads wait
+    int m_active = 0;                       // the workers that may read now; the others idle
+    std::atomic<bool> m_readsWait = false;  // whether more than the base may read
+    WorkerGauge m_gauge;                    // of opens: storage with latency
+    WorkerGauge m_listGauge;                // of opens and first names: a disk that waits too
     std::mutex m_crowdMutex;                // taken after m_mutex where both are held
     CrowdGauge m_crowd;                     // under m_crowdMutex
     std::atomic<bool> m_oneAtATime = false; // what m_crowd tells

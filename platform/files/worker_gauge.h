@@ -7,10 +7,11 @@
 // stays at its base while opens are quick, goes to the most the descriptors allow where most of
 // them wait, and falls back to the base once they are quick again.
 //
-// What is timed is a worker's open of a folder: one lookup, taking no lock and doing no work of
-// the program's, so that a busy processor's queue or the read-ahead's own lock does not pass for
-// storage that waits. One open held up now and then, by a busy processor or a cold block, moves
-// nothing: the count follows the share of the last opens that waited.
+// What is timed is a worker's open of a folder (one lookup), or that open with the first read
+// of the folder's names: work taking no lock and doing none of the program's, so that a busy
+// processor's queue or the read-ahead's own lock does not pass for storage that waits. One open
+// held up now and then, by a busy processor or a cold block, moves nothing: the count follows
+// the share of the last opens that waited.
 //
 // Not thread-safe: the read-ahead counts opens under its lock.
 
