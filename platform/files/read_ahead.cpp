@@ -586,6 +586,9 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
         order = slot.order;
     } catch (const std::bad_alloc&) {
     }
+    // Where the walker waits, the lock is given up and workers queuing folders meanwhile may
+    // move the table's buckets, so the slot is looked up again to be taken out.
+    bool waits = slot.state == State::Pending || slot.state == State::Reading;
     if (slot.state == State::Pending && Hurry(&entry))
         WaitForRead(
             lock, [&] { return slot.state != State::Pending; }, &entry);
@@ -598,7 +601,7 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
         MakeRoom(listing->bytes());
     }
     // A folder given back to the queue while the walker waited is pending again, and dropped.
-    taken = Drop(entry);
+    taken = waits ? Drop(entry) : Drop(entry, it);
     return listing;
 }
 
@@ -632,11 +635,15 @@ void ReadAhead::ForgetBelow(std::vector<std::string> forget, std::unique_lock<st
                           std::make_move_iterator(below.end()));
             MakeRoom(slot.listing->bytes());
         }
-        Drop(*it);
+        Drop(*it, it);
     }
 }
 
 ReadAhead::Node ReadAhead::Drop(Entry& entry) {
+    return Drop(entry, m_slots.end());
+}
+
+ReadAhead::Node ReadAhead::Drop(Entry& entry, Slots::iterator at) {
     if (entry.second.state == State::Pending) {
         entry.second.state = State::Dropped;
         entry.second.parent.reset();
@@ -645,7 +652,7 @@ ReadAhead::Node ReadAhead::Drop(Entry& entry) {
         return Node();
     // A slot done or failed is counted with what is held.
     MakeRoom(SlotBytes(entry.first.size()));
-    return m_slots.extract(m_slots.find(entry.first));
+    return m_slots.extract(at != m_slots.end() ? at : m_slots.find(entry.first));
 }
 
 void ReadAhead::Erase(Entry& entry) {

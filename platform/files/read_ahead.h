@@ -197,7 +197,8 @@ private:
     using Entry = std::pair<const std::string, Slot>; // a slot and its folder's path
     // A slot made for a folder before it is queued: made, and freed when the folder was queued
     // already, without the lock.
-    using Node = std::unordered_map<std::string, Slot>::node_type;
+    using Slots = std::unordered_map<std::string, Slot>;
+    using Node = Slots::node_type;
 
     // Room taken in the queue's budget (ReserveQueued) for slots about to be made, given back
     // as it goes, but for what the slots queued in it took.
@@ -297,6 +298,8 @@ private:
     // Drops a slot still queued, where it stays for the worker that meets it in the queue, and
     // takes any other out of the table, to be freed once the lock is given up; the lock held.
     Node Drop(Entry& entry);
+    // The same, with at the entry's place in the table where it is known (end() where not).
+    Node Drop(Entry& entry, Slots::iterator at);
     void Erase(Entry& entry);
     // Forgets what was queued or read at the paths in forget and below them, the lock held. A
     // read going on is cancelled, and its worker forgets what it queued below it; with the lock
@@ -384,7 +387,7 @@ private:
     int m_root = -1;      // the caller's, or m_ownRoot's
     UniqueFd m_ownRoot;   // the root of a session begun early
     bool m_early = false; // whether the session is still waiting for its walk (BeginEarly)
-    std::unordered_map<std::string, Slot> m_slots; // whose entries stay where they are
+    Slots m_slots;        // whose entries stay where they are
     // Pending folders, a heap whose front is the first in the walk's order (Later).
     std::vector<Entry*> m_stack;
     struct Later {
