@@ -58,14 +58,15 @@ std::size_t ChildLength(std::string_view path, std::string_view name) {
 }
 
 // One worker more than the processors, so that a disk's queue stays busy even on two, and no
-// more than sixteen. Measured on fifteen processors: a tree the cache has not seen is read in
-// two thirds of the time with twelve workers that six take, and in 0.92 to 0.95 of twelve's
-// with sixteen, where a warm one takes 1.04 to 1.07 times as long, the walk losing a little to
-// the crowd at the lock; twenty-four read a warm one slower still. A cold tree is read faster
-// by more, and there the gauge starts them. On two processors, more than three lose to the
-// walker's own thread.
+// more than fourteen. Past about fourteen the walk loses more at the crowd at the lock than the
+// workers gain: measured warm on fifteen processors, /usr took 0.88 and T1 0.96 of sixteen
+// workers' time with fourteen (fifteen 1.04 and 1.02 of fourteen's, twelve and thirteen level
+// with it), where on twelve processors thirteen were best and on eight, four and two one more
+// than the processors was as fast as any. A tree the cache has not seen is read faster by more,
+// and there the gauge starts them. On two processors, more than three lose to the walker's own
+// thread.
 int DefaultWorkers() {
-    return std::clamp(UsableProcessors() + 1, 2, 16);
+    return std::clamp(UsableProcessors() + 1, 2, 14);
 }
 
 bool Before(const timespec& a, const timespec& b) {
