@@ -602,7 +602,7 @@ std::unique_ptr<Listing> ReadAhead::Take(std::uint64_t session, const std::strin
         MakeRoom(listing->bytes());
     }
     // A folder given back to the queue while the walker waited is pending again, and dropped.
-    taken = waits ? Drop(entry) : Drop(entry, it);
+    taken = Drop(waits ? m_slots.find(entry.first) : it);
     return listing;
 }
 
@@ -636,24 +636,21 @@ void ReadAhead::ForgetBelow(std::vector<std::string> forget, std::unique_lock<st
                           std::make_move_iterator(below.end()));
             MakeRoom(slot.listing->bytes());
         }
-        Drop(*it, it);
+        Drop(it);
     }
 }
 
-ReadAhead::Node ReadAhead::Drop(Entry& entry) {
-    return Drop(entry, m_slots.end());
-}
-
-ReadAhead::Node ReadAhead::Drop(Entry& entry, Slots::iterator at) {
-    if (entry.second.state == State::Pending) {
-        entry.second.state = State::Dropped;
-        entry.second.parent.reset();
+ReadAhead::Node ReadAhead::Drop(Slots::iterator at) {
+    Slot& slot = at->second;
+    if (slot.state == State::Pending) {
+        slot.state = State::Dropped;
+        slot.parent.reset();
     }
-    if (entry.second.state == State::Dropped)
+    if (slot.state == State::Dropped)
         return Node();
     // A slot done or failed is counted with what is held.
-    MakeRoom(SlotBytes(entry.first.size()));
-    return m_slots.extract(at != m_slots.end() ? at : m_slots.find(entry.first));
+    MakeRoom(SlotBytes(at->first.size()));
+    return m_slots.extract(at);
 }
 
 void ReadAhead::Erase(Entry& entry) {

@@ -295,11 +295,9 @@ private:
     bool ReadBeforeHelping() const;
     // The listing idle workers help examine next, if any has ranges left; the lock held.
     Examining* ToHelp();
-    // Drops a slot still queued, where it stays for the worker that meets it in the queue, and
-    // takes any other out of the table, to be freed once the lock is given up; the lock held.
-    Node Drop(Entry& entry);
-    // The same, with at the entry's place in the table where it is known (end() where not).
-    Node Drop(Entry& entry, Slots::iterator at);
+    // Drops the slot at at: one still queued stays in the table for the worker that meets it in
+    // the queue; any other is taken out, to be freed once the lock is given up. The lock held.
+    Node Drop(Slots::iterator at);
     void Erase(Entry& entry);
     // Forgets what was queued or read at the paths in forget and below them, the lock held. A
     // read going on is cancelled, and its worker forgets what it queued below it; with the lock
