@@ -78,7 +78,7 @@ public:
     // else of the find service; shared outlives every call.
     static void Share(ReadAhead* shared);
 
-    ReadAhead() = default;
+    ReadAhead();
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -360,7 +360,7 @@ private:
     // Lets the workers read the root's subfolders.
     void Enter();
 
-    std::mutex m_mutex;
+    std::mutex m_mutex; // held for moments by every worker and the walker: it spins first
     std::condition_variable m_wake;      // work was queued, room was made, or workers must stop
     std::condition_variable m_done;      // a read ended
     std::condition_variable m_helped;    // a helper left an Examining
