@@ -469,11 +469,11 @@ fewest-descriptors)
     # At the fewest descriptors the program accepts (16, the three standard ones among them),
     # the scan, the About box and the help message box all work. Descriptors this script
     # inherited are closed first, so that the program has the limit to itself. A sanitized
-    # build gets two more for each of the find service's workers (at most 12): as each worker's
-    # thread ends, the sanitizer checks its state's vtable through a pipe of its own, and when
-    # the pipe cannot be made it reports a sound object as broken.
+    # build gets two more for each of the find service's workers (at most 14 on a local disk):
+    # as each worker's thread ends, the sanitizer checks its state's vtable through a pipe of
+    # its own, and when the pipe cannot be made it reports a sound object as broken.
     fewest=16
-    ldd "$program" 2>/dev/null | grep -q 'libasan\|libubsan' && fewest=$((16 + 2 * 12))
+    ldd "$program" 2>/dev/null | grep -q 'libasan\|libubsan' && fewest=$((16 + 2 * 14))
     start_summary prlimit --nofile=$fewest bash -c \
         'for f in /proc/$$/fd/*; do n=${f##*/}; [ "$n" -gt 2 ] && eval "exec $n>&-"; done; exec "$@"' bash
     open_about button
