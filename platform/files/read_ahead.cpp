@@ -46,8 +46,8 @@ constexpr std::size_t kQueuedBudget = 4 << 20;
 // The folders the table of slots has buckets for from the start: as many as a tree the size of
 // /usr keeps queued and held at once (some 30,000). Grown as slots come, the table is rebuilt
 // under the lock a dozen times in such a scan, the last times over tens of thousands of slots,
-// while the walker and every worker wait: warm /usr took 0.94 of the time with the buckets made
-// first. They take 256 KiB, counted in the queue's budget.
+// while the walker and every worker wait: warm /usr took 0.94 to 0.96 of the time with the
+// buckets made first. They take 256 KiB, counted in the queue's budget.
 constexpr std::size_t kSlotBuckets = 32 << 10;
 // Workers waiting for room are woken once an eighth of it is free again, not as each listing is
 // taken: a tree of small folders would wake them all for every folder or two.
