@@ -270,8 +270,9 @@ private:
     // Reads a listing not complete on to cap, in room reserved for it a step at a time within
     // what is held, while that leaves it. True if it took the whole room and the folder goes on.
     bool ReadOn(Read& read, DirStream& stream, std::size_t room, std::size_t cap);
-    // Counts the time a read's open took, and starts or wakes workers, or lets them idle, as the
-    // count wanted changes; the lock held.
+    // Counts the time a read's open took, and that of its open with its first names, and starts
+    // or wakes workers, or lets them idle, as the count either gauge wants changes; the lock
+    // held.
     void Gauge(const Read& read);
     // Starts workers until count run, or the system refuses more; the lock held.
     void StartUpTo(int count);
