@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files/entry_batch.h"
+#include "platform/files/per_thread.h"
 
 namespace {
 
@@ -17,13 +18,10 @@ constexpr std::size_t kBatchSize = 32 * 1024;
 // Released batches are kept for the next directory, so a walk allocates a batch per level of
 // depth rather than per folder. Each thread keeps its own, as read-ahead workers list folders
 // too.
-std::vector<std::unique_ptr<char[]>>& SparedBatches() {
-    thread_local std::vector<std::unique_ptr<char[]>> spared;
-    return spared;
-}
+using SparedBatches = PerThread<std::vector<std::unique_ptr<char[]>>>;
 
 std::unique_ptr<char[]> TakeBatch() {
-    auto& spared = SparedBatches();
+    auto& spared = SparedBatches::Get();
     if (spared.empty())
         return std::make_unique<char[]>(kBatchSize);
     auto batch = std::move(spared.back());
@@ -33,11 +31,12 @@ std::unique_ptr<char[]> TakeBatch() {
 
 // A batch that cannot be kept, for want of memory to keep it in, is freed.
 void SpareBatch(std::unique_ptr<char[]> batch) noexcept {
-    auto& spared = SparedBatches();
-    if (!batch || spared.size() >= 16)
+    if (!batch)
         return;
     try {
-        spared.push_back(std::move(batch));
+        auto& spared = SparedBatches::Get();
+        if (spared.size() < 16)
+            spared.push_back(std::move(batch));
     } catch (const std::bad_alloc&) {
     }
 }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "platform/files/entry_stat.h"
+#include "platform/files/per_thread.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ struct Listing::Spare {
 };
 
 Listing::Spare& Listing::ThreadSpare() {
-    thread_local Spare spare;
-    return spare;
+    return PerThread<Spare>::Get();
 }
 
 Listing::Stop Listing::ReadInto(DirStream& stream, std::string& names, std::vector<Record>& entries,

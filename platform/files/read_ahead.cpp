@@ -16,6 +16,7 @@
 #include "platform/files/coarse_clock.h"
 #include "platform/files/fdlimit.h"
 #include "platform/files/open_confined.h"
+#include "platform/files/per_thread.h"
 #include "platform/files/processors.h"
 #include "platform/files/spinning_mutex.h"
 
@@ -407,7 +408,7 @@ std::vector<std::string> ReadAhead::ChildPaths(std::string_view path, const List
 
 ReadAhead::Node ReadAhead::MakeSlot(std::string path) {
     // A map of no slots, kept for the room of its buckets, makes each slot as a node of its own.
-    thread_local std::unordered_map<std::string, Slot> maker;
+    Slots& maker = PerThread<Slots>::Get();
     return maker.extract(maker.try_emplace(std::move(path)).first);
 }
 
