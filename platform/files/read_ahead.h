@@ -106,8 +106,8 @@ public:
     // Begins a session at the folder root opens, which the session owns, before any walk asks
     // for it: the start-up of a program that is about to walk that folder. Workers begin with
     // the folder itself and go on below it at once, while the program proper is still being
-    // loaded: nothing a worker does waits for the loader (what each keeps from one folder to the
-    // next is per_thread.h's). Returns the session's number, or 0 when none begins.
+    // loaded: a worker's reading takes no lock of the loader's (what each keeps from one folder to
+    // the next is per_thread.h's). Returns the session's number, or 0 when none begins.
     std::uint64_t BeginEarly(UniqueFd root);
     // When the session going on was begun early at the folder whose identity st holds, makes
     // it the walk's, and returns its number: the folder itself (path "") is then listed ahead
