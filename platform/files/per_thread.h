@@ -7,14 +7,15 @@
 // object costs on first use: registering its destructor takes the dynamic loader's lock, which
 // the loader holds for as long as it loads a library. The read-ahead's workers begin listing
 // while the program proper and the toolkit's libraries are still being loaded
-// (program_module.h), and a worker that first made its spare buffers then waited until all of
-// them were loaded and bound, with the folders it was to queue. A thread-specific key takes no
-// lock of the loader's.
+// (program_module.h): a worker making its spare buffers then would wait until all of them were
+// loaded and bound, and the folders it is to queue with it. A thread-specific key takes no lock
+// of the loader's.
 //
 // Get throws std::bad_alloc when the object, or the process's key for T, cannot be made; a
-// later call tries again. The object of the process's first thread is not destroyed: it lasts
-// as long as the process, as the thread's other objects do. Keys are few (PTHREAD_KEYS_MAX), and
-// each T used here takes one for the life of the process.
+// later call tries again. Objects of threads still running when the process ends (its first
+// thread's among them) are not destroyed: exit runs no thread-specific destructors, and the
+// memory goes with the process. Keys are few (PTHREAD_KEYS_MAX), and each T used here takes one
+// for the life of the process.
 
 #include <memory>
 #include <new>
