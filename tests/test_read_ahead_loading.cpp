@@ -35,9 +35,15 @@ public:
             return;
         std::string fds = std::to_string(m_begun[1]) + "," + std::to_string(m_end[0]);
         setenv("COBBLEBY_TEST_LOADING", fds.c_str(), 1);
-        m_thread = std::thread([this] { m_library = dlopen(COBBLEBY_LOADING_HOLD, RTLD_NOW); });
-        char byte = 0;
-        m_holding = read(m_begun[0], &byte, 1) == 1;
+        m_thread = std::thread([this] {
+            m_library = dlopen(COBBLEBY_LOADING_HOLD, RTLD_NOW);
+            // A library that could not be loaded never says it has begun: this says so instead.
+            char failed = 1;
+            if (m_library == nullptr && write(m_begun[1], &failed, 1) != 1)
+                std::perror("LongLoad");
+        });
+        char byte = 1;
+        m_holding = read(m_begun[0], &byte, 1) == 1 && byte == 0;
     }
     ~LongLoad() {
         Finish();
