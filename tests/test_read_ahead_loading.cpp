@@ -26,32 +26,42 @@
 
 namespace {
 
+// A pipe whose two ends close with it; neither is valid when it could not be made.
+struct Pipe {
+    Pipe() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) == 0) {
+            readEnd.reset(fds[0]);
+            writeEnd.reset(fds[1]);
+        }
+    }
+    UniqueFd readEnd;
+    UniqueFd writeEnd;
+};
+
 // Loads loading_hold on a thread of its own and returns once the loader is inside it, holding
 // its lock, which it keeps until Finish (or the destructor) lets the loading end.
 class LongLoad {
 public:
     LongLoad() {
-        if (pipe2(m_begun, O_CLOEXEC) != 0 || pipe2(m_end, O_CLOEXEC) != 0)
+        if (!m_begun.readEnd || !m_end.readEnd)
             return;
-        std::string fds = std::to_string(m_begun[1]) + "," + std::to_string(m_end[0]);
+        std::string fds =
+            std::to_string(m_begun.writeEnd.get()) + "," + std::to_string(m_end.readEnd.get());
         setenv("COBBLEBY_TEST_LOADING", fds.c_str(), 1);
         m_thread = std::thread([this] {
             m_library = dlopen(COBBLEBY_LOADING_HOLD, RTLD_NOW);
             // A library that could not be loaded never says it has begun: this says so instead.
             char failed = 1;
-            if (m_library == nullptr && write(m_begun[1], &failed, 1) != 1)
+            if (m_library == nullptr && write(m_begun.writeEnd.get(), &failed, 1) != 1)
                 std::perror("LongLoad");
         });
         char byte = 1;
-        m_holding = read(m_begun[0], &byte, 1) == 1 && byte == 0;
+        m_holding = read(m_begun.readEnd.get(), &byte, 1) == 1 && byte == 0;
     }
     ~LongLoad() {
         Finish();
         unsetenv("COBBLEBY_TEST_LOADING");
-        for (int fd : {m_begun[0], m_begun[1], m_end[0], m_end[1]}) {
-            if (fd >= 0)
-                close(fd);
-        }
     }
     LongLoad(const LongLoad&) = delete;
     LongLoad& operator=(const LongLoad&) = delete;
@@ -62,7 +72,7 @@ public:
     bool Finish() {
         if (m_thread.joinable()) {
             char byte = 0;
-            if (m_holding && write(m_end[1], &byte, 1) != 1)
+            if (m_holding && write(m_end.writeEnd.get(), &byte, 1) != 1)
                 std::perror("LongLoad");
             m_thread.join();
         }
@@ -75,8 +85,8 @@ public:
     }
 
 private:
-    int m_begun[2] = {-1, -1};
-    int m_end[2] = {-1, -1};
+    Pipe m_begun;
+    Pipe m_end;
     std::thread m_thread;
     void* m_library = nullptr;
     bool m_holding = false;
